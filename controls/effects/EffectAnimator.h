@@ -1,0 +1,47 @@
+#pragma once
+#include "EffectParams.h"
+#include "EffectPlan.h"
+
+#include <QElapsedTimer>
+#include <QImage>
+#include <QObject>
+#include <QTimer>
+#include <vector>
+
+namespace effects {
+
+// Runs a display effect on the event loop: the transition (if enabled), the dissolve passes and
+// the main effect, one step per delay. The host repaints on frameChanged() with currentFrame().
+class EffectAnimator : public QObject {
+    Q_OBJECT
+public:
+    explicit EffectAnimator(QObject* parent = nullptr);
+
+    // Animates from `from` (what is on screen now) to `to` (same size). A run still going is
+    // finished first. With Transparent on, the frames carry the transparent colour as alpha 0.
+    void start(const QImage& from, const QImage& to, const EffectParams& params);
+    // Jumps to the final picture and ends the run (cancel keys, a new picture).
+    void finishNow();
+    bool isRunning() const;
+    QImage currentFrame() const;
+
+signals:
+    void frameChanged();
+    void finished();
+
+private:
+    void tick();
+    void scheduleNextTick();
+    bool enterNextPhase();
+
+    std::vector<EffectPhase> phases_;
+    std::size_t phaseIndex_ = 0;
+    int step_ = 0;
+    QImage finalFrame_;
+    mutable QImage frameCache_;
+    mutable bool frameDirty_ = false;
+    QElapsedTimer phaseClock_;
+    QTimer timer_;
+};
+
+} // namespace effects
