@@ -1,0 +1,279 @@
+#include "Pixora.h"
+
+#include "Bevel.h"
+#include "ColourValue.h"
+#include "NumberText.h"
+#include "Twips.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <cmath>
+
+namespace {
+
+QColor colour(qint32 value) { return platform::colourFromValue(value); }
+
+int cropFromText(const QString& text)
+{
+    // Typed text: read leniently, and keep a number that cannot be a pixel position from wrapping around.
+    const double value = platform::readNumber(text);
+    if (value < 0)
+        return -1;
+    return value > 1e9 ? 1000000000 : int(value);
+}
+
+} // namespace
+
+Pixora::Pixora(QWidget* parent) : QWidget(parent)
+{
+    setMouseTracking(true);
+    setAttribute(Qt::WA_OpaquePaintEvent, false);
+}
+
+Pixora::~Pixora() = default;
+
+void Pixora::setFileName(const QString& fileName)
+{
+    fileName_ = fileName;
+    picture_ = QImage();
+    shown_ = QImage();
+    clearReadout();
+    if (fileName.isEmpty()) {
+        errorCode_ = 0;
+        update();
+        return;
+    }
+    pixora::DecodeResult result = pixora::loadPicture(fileName, load_);
+    errorCode_ = short(result.errorCode);
+    if (result.errorCode == pixora::kImageOk) {
+        picture_ = std::move(result.image);
+        rebuildShownPicture();
+        if (sizeMode_ == kSizeNatural)
+            applyNaturalSize();
+    }
+    update();
+}
+
+void Pixora::setSizeMode(int mode)
+{
+    sizeMode_ = mode;
+    if (sizeMode_ == kSizeNatural)
+        applyNaturalSize();
+    update();
+}
+
+void Pixora::setShowImage(bool show)
+{
+    showImage_ = show;
+    update();
+}
+
+qint32 Pixora::ImageWidthTwips() const
+{
+    return qint32(std::lround(naturalSize().width() * platform::twipsPerPixelX()));
+}
+
+qint32 Pixora::ImageHeightTwips() const
+{
+    return qint32(std::lround(naturalSize().height() * platform::twipsPerPixelY()));
+}
+
+void Pixora::setCropX(const QString& text) { load_.cropX = cropFromText(text); }
+void Pixora::setCropY(const QString& text) { load_.cropY = cropFromText(text); }
+
+#define PIXORA_FRAME_SETTER(name, field)   \
+    void Pixora::name(decltype(FrameSettings::field) value) \
+    {                                       \
+        frame_.field = value;               \
+        if (sizeMode_ == kSizeNatural)      \
+            applyNaturalSize();             \
+        update();                           \
+    }
+PIXORA_FRAME_SETTER(setBorderWidth, borderWidth)
+PIXORA_FRAME_SETTER(setBorderColor, borderColor)
+PIXORA_FRAME_SETTER(setOuterBevelStyle, outerStyle)
+PIXORA_FRAME_SETTER(setOuterBevelWidth, outerWidth)
+PIXORA_FRAME_SETTER(setOuterBevelColor1, outerLight)
+PIXORA_FRAME_SETTER(setOuterBevelColor2, outerShadow)
+PIXORA_FRAME_SETTER(setInnerBevelStyle, innerStyle)
+PIXORA_FRAME_SETTER(setInnerBevelWidth, innerWidth)
+PIXORA_FRAME_SETTER(setInnerBevelColor1, innerLight)
+PIXORA_FRAME_SETTER(setInnerBevelColor2, innerShadow)
+#undef PIXORA_FRAME_SETTER
+
+void Pixora::setTransparent(bool on)
+{
+    effects_.transparent = on;
+    rebuildShownPicture();
+    update();
+}
+
+void Pixora::setTransparentColor(qint32 value)
+{
+    effects_.transparentColor = value;
+    rebuildShownPicture();
+    update();
+}
+
+void Pixora::rebuildShownPicture()
+{
+    if (picture_.isNull() || !effects_.transparent) {
+        shown_ = picture_;
+        return;
+    }
+    // Pixels of the transparent colour let whatever lies behind the control show through.
+    shown_ = picture_.convertToFormat(QImage::Format_ARGB32);
+    const QRgb key = colour(effects_.transparentColor).rgb() & 0xFFFFFF;
+    for (int y = 0; y < shown_.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(shown_.scanLine(y));
+        for (int x = 0; x < shown_.width(); ++x)
+            if ((line[x] & 0xFFFFFF) == key)
+                line[x] = 0;
+    }
+}
+
+int Pixora::frameWidth() const
+{
+    auto bevel = [](int style, int width) { return style == 0 ? 0 : std::max(width, 0); };
+    return bevel(frame_.outerStyle, frame_.outerWidth) + std::max(frame_.borderWidth, 0)
+        + bevel(frame_.innerStyle, frame_.innerWidth);
+}
+
+QSize Pixora::naturalSize() const
+{
+    if (picture_.isNull())
+        return QSize(0, 0);
+    const int f = 2 * frameWidth();
+    return QSize(picture_.width() + f, picture_.height() + f);
+}
+
+void Pixora::applyNaturalSize()
+{
+    if (!picture_.isNull())
+        resize(naturalSize());
+}
+
+QRect Pixora::pictureRect() const
+{
+    const int f = frameWidth();
+    const QRect inner = rect().adjusted(f, f, -f, -f);
+    if (sizeMode_ == kSizeNatural)
+        return QRect(inner.topLeft(), picture_.size());
+    return inner;
+}
+
+void Pixora::paintFramed(QPainter& painter, const QRect& target) const
+{
+    // Outer bevel, then border, then inner bevel, each inside the last.
+    QRect r = platform::drawBevel(painter, target, platform::BevelStyle(frame_.outerStyle), frame_.outerWidth,
+                                  colour(frame_.outerLight), colour(frame_.outerShadow));
+    if (frame_.borderWidth > 0) {
+        const int b = std::min({frame_.borderWidth, r.width() / 2, r.height() / 2});
+        QRegion ring(r);
+        ring -= QRegion(r.adjusted(b, b, -b, -b));
+        painter.save();
+        painter.setClipRegion(ring);
+        painter.fillRect(r, colour(frame_.borderColor));
+        painter.restore();
+        r.adjust(b, b, -b, -b);
+    }
+    r = platform::drawBevel(painter, r, platform::BevelStyle(frame_.innerStyle), frame_.innerWidth,
+                            colour(frame_.innerLight), colour(frame_.innerShadow));
+    if (r.isEmpty())
+        return;
+    if (sizeMode_ == kSizeTile) {
+        painter.drawTiledPixmap(r, QPixmap::fromImage(shown_));
+    } else {
+        painter.setRenderHint(QPainter::SmoothPixmapTransform, sizeMode_ == kSizeStretch);
+        painter.drawImage(r, shown_);
+    }
+}
+
+void Pixora::paintEvent(QPaintEvent*)
+{
+    if (shown_.isNull() || !showImage_)
+        return;
+    QPainter painter(this);
+    paintFramed(painter, rect());
+}
+
+void Pixora::mouseMoveEvent(QMouseEvent* event)
+{
+    const QPoint pos = event->position().toPoint();
+    const QRect area = pictureRect();
+    if (picture_.isNull() || !showImage_ || !area.contains(pos) || area.isEmpty()) {
+        clearReadout();
+    } else {
+        int x = pos.x() - area.left();
+        int y = pos.y() - area.top();
+        if (sizeMode_ == kSizeStretch) {
+            x = int(qint64(x) * picture_.width() / area.width());
+            y = int(qint64(y) * picture_.height() / area.height());
+        } else if (sizeMode_ == kSizeTile) {
+            x %= picture_.width();
+            y %= picture_.height();
+        }
+        x = std::clamp(x, 0, picture_.width() - 1);
+        y = std::clamp(y, 0, picture_.height() - 1);
+        const QRgb rgb = picture_.pixel(x, y);
+        pixelX_ = short(x);
+        pixelY_ = short(y);
+        pixelColor_ = qRed(rgb) | (qGreen(rgb) << 8) | (qBlue(rgb) << 16);
+    }
+    int button = 0;
+    if (event->buttons() & Qt::LeftButton)
+        button |= 1;
+    if (event->buttons() & Qt::RightButton)
+        button |= 2;
+    if (event->buttons() & Qt::MiddleButton)
+        button |= 4;
+    int shift = 0;
+    if (event->modifiers() & Qt::ShiftModifier)
+        shift |= 1;
+    if (event->modifiers() & Qt::ControlModifier)
+        shift |= 2;
+    if (event->modifiers() & Qt::AltModifier)
+        shift |= 4;
+    emit MouseMove(button, shift, pos.x(), pos.y());
+}
+
+void Pixora::clearReadout()
+{
+    pixelX_ = -1;
+    pixelY_ = -1;
+    pixelColor_ = -1;
+}
+
+void Pixora::setPrintDC(QPainter* painter)
+{
+    if (!painter || !painter->device() || shown_.isNull())
+        return;
+    const QPaintDevice* device = painter->device();
+    auto toDeviceX = [&](qint32 twips) { return int(std::lround(twips * device->logicalDpiX() / 1440.0)); };
+    auto toDeviceY = [&](qint32 twips) { return int(std::lround(twips * device->logicalDpiY() / 1440.0)); };
+    const QRect target(toDeviceX(print_.left), toDeviceY(print_.top), toDeviceX(print_.width),
+                       toDeviceY(print_.height));
+    if (target.isEmpty())
+        return;
+    // The page gets the picture as the screen shows it, framed, scaled to the Print rectangle.
+    QImage page(size().isEmpty() ? naturalSize() : size(), QImage::Format_ARGB32_Premultiplied);
+    page.fill(Qt::transparent);
+    {
+        QPainter pagePainter(&page);
+        paintFramed(pagePainter, page.rect());
+    }
+    painter->save();
+    painter->setRenderHint(QPainter::SmoothPixmapTransform);
+    painter->drawImage(target, page);
+    painter->restore();
+}
+
+void Pixora::Refresh()
+{
+    update();
+}
+
+void Pixora::Redraw()
+{
+    repaint();
+}
