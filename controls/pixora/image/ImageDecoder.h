@@ -1,27 +1,16 @@
 #pragma once
-#include <QImage>
+#include "DecodeResult.h"
+
+#include <QByteArrayView>
 #include <QString>
 
 namespace pixora {
 
-// Error codes the image control reports after a load.
-enum ImageError : int {
-    kImageOk = 0,
-    kImageFileMissing = -1,
-    kImageUnknownType = -2,
-    kImageMemoryError = -3,
-    kImageDitherFailed = -4,
-    kImageQuantizeFailed = -5,
-    kImageUnreadable = -6,
-    kImageTooLarge = -7,
-};
-
-struct DecodeResult {
-    QImage image;   // upright, in display colours; null unless errorCode == kImageOk
-    int errorCode = kImageOk;
-};
-
 // Decodes the first picture of an image file, choosing the format by content.
 DecodeResult decodeImageFile(const QString& path);
+
+// Decodes a file already in memory; path only serves as the extension hint for formats
+// without a magic number.
+DecodeResult decodeImageData(QByteArrayView data, const QString& path);
 
 } // namespace pixora

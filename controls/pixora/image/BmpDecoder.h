@@ -1,0 +1,15 @@
+#pragma once
+#include "DecodeResult.h"
+
+#include <QByteArrayView>
+
+namespace pixora {
+
+// Windows and OS/2 bitmaps (.bmp, .dib, .rle): every header version, 1 to 32 bits per
+// pixel, bit fields, RLE4/RLE8, top-down rows, embedded ICC profiles.
+bool probeBmp(QByteArrayView data);
+// A clipboard DIB: the info header without the file header in front.
+bool probeHeaderlessDib(QByteArrayView data);
+DecodeResult decodeBmp(QByteArrayView data);
+
+} // namespace pixora

@@ -1,0 +1,110 @@
+#include "TiffDecoder.h"
+
+#include "ColorProfile.h"
+#include "PixelBudget.h"
+
+#include <tiffio.h>
+
+#include <cstring>
+#include <memory>
+
+namespace pixora {
+
+namespace {
+
+// libtiff reads through these callbacks from the file held in memory.
+struct MemoryFile {
+    QByteArrayView data;
+    toff_t pos = 0;
+};
+
+tsize_t readMemory(thandle_t handle, tdata_t buffer, tsize_t size)
+{
+    auto* file = static_cast<MemoryFile*>(handle);
+    const toff_t available = file->pos < toff_t(file->data.size()) ? toff_t(file->data.size()) - file->pos : 0;
+    const toff_t count = std::min<toff_t>(toff_t(size), available);
+    if (count > 0)
+        std::memcpy(buffer, file->data.data() + file->pos, count);
+    file->pos += count;
+    return tsize_t(count);
+}
+
+tsize_t writeMemory(thandle_t, tdata_t, tsize_t) { return 0; }
+
+toff_t seekMemory(thandle_t handle, toff_t offset, int whence)
+{
+    auto* file = static_cast<MemoryFile*>(handle);
+    const toff_t base = whence == SEEK_CUR ? file->pos : whence == SEEK_END ? toff_t(file->data.size()) : 0;
+    file->pos = base + offset;
+    return file->pos;
+}
+
+int closeMemory(thandle_t) { return 0; }
+toff_t sizeMemory(thandle_t handle) { return toff_t(static_cast<MemoryFile*>(handle)->data.size()); }
+int mapMemory(thandle_t, tdata_t*, toff_t*) { return 0; }
+void unmapMemory(thandle_t, tdata_t, toff_t) {}
+
+// libtiff's own warnings and errors are turned into our error codes, not printed.
+int silentHandler(TIFF*, void*, const char*, const char*, va_list) { return 1; }
+
+struct TiffCloser {
+    void operator()(TIFF* tiff) const { TIFFClose(tiff); }
+};
+
+// A hostile directory must not make libtiff allocate past our budget either.
+constexpr tmsize_t kMaxSingleAllocationBytes = tmsize_t(kPixelBudgetBytes);
+
+// Only an extra sample marked as alpha is alpha; an unspecified one is ignored.
+bool hasAlpha(TIFF* tiff)
+{
+    uint16_t count = 0;
+    uint16_t* types = nullptr;
+    if (!TIFFGetField(tiff, TIFFTAG_EXTRASAMPLES, &count, &types) || count == 0 || !types)
+        return false;
+    return types[0] == EXTRASAMPLE_ASSOCALPHA || types[0] == EXTRASAMPLE_UNASSALPHA;
+}
+
+} // namespace
+
+DecodeResult decodeTiff(QByteArrayView data)
+{
+    MemoryFile file{data};
+    std::unique_ptr<TIFFOpenOptions, decltype(&TIFFOpenOptionsFree)> options(TIFFOpenOptionsAlloc(),
+                                                                               &TIFFOpenOptionsFree);
+    TIFFOpenOptionsSetErrorHandlerExtR(options.get(), silentHandler, nullptr);
+    TIFFOpenOptionsSetWarningHandlerExtR(options.get(), silentHandler, nullptr);
+    TIFFOpenOptionsSetMaxSingleMemAlloc(options.get(), kMaxSingleAllocationBytes);
+    std::unique_ptr<TIFF, TiffCloser> tiff(TIFFClientOpenExt("memory", "rm", &file, readMemory, writeMemory,
+                                                             seekMemory, closeMemory, sizeMemory, mapMemory,
+                                                             unmapMemory, options.get()));
+    if (!tiff)
+        return decodeFailure(kImageUnreadable);
+
+    uint32_t width = 0;
+    uint32_t height = 0;
+    TIFFGetField(tiff.get(), TIFFTAG_IMAGEWIDTH, &width);
+    TIFFGetField(tiff.get(), TIFFTAG_IMAGELENGTH, &height);
+    if (int code = checkPixelBudget(width, height); code != kImageOk)
+        return decodeFailure(code);
+    char message[1024] = {};
+    if (!TIFFRGBAImageOK(tiff.get(), message))
+        return decodeFailure(kImageUnreadable);
+
+    QImage image(int(width), int(height), QImage::Format_RGBA8888_Premultiplied);
+    if (image.isNull())
+        return decodeFailure(kImageMemoryError);
+    // The RGBA interface fills whole rows of 32-bit ABGR words, which is RGBA8888 in memory
+    // on little-endian machines; stopOnError turns a damaged strip into a failed load.
+    auto* raster = reinterpret_cast<uint32_t*>(image.bits());
+    if (!TIFFReadRGBAImageOriented(tiff.get(), width, height, raster, ORIENTATION_TOPLEFT, 1))
+        return decodeFailure(kImageUnreadable);
+
+    uint32_t profileSize = 0;
+    void* profile = nullptr;
+    image = image.convertToFormat(hasAlpha(tiff.get()) ? QImage::Format_ARGB32 : QImage::Format_RGB32);
+    if (TIFFGetField(tiff.get(), TIFFTAG_ICCPROFILE, &profileSize, &profile) && profile)
+        convertIccToSrgb(image, QByteArray(static_cast<const char*>(profile), int(profileSize)));
+    return {image, kImageOk};
+}
+
+} // namespace pixora

@@ -1,0 +1,62 @@
+// pixora-decode [--flip] [--reverse] [--rotation N] INPUT OUTPUT.png
+// Loads a picture through the image control's own pipeline and writes it as RGBA PNG,
+// so tests and benches see exactly what the control shows.
+#include "PicturePipeline.h"
+
+#include <QGuiApplication>
+#include <QImage>
+#include <QStringList>
+
+#include <cstdio>
+
+namespace {
+
+int usage()
+{
+    std::fprintf(stderr, "usage: pixora-decode [--flip] [--reverse] [--rotation N] INPUT OUTPUT.png\n");
+    return 2;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QGuiApplication app(argc, argv);  // text in metafiles needs the font database
+    QStringList args = app.arguments().mid(1);
+    pixora::LoadSettings settings;
+    QStringList files;
+    while (!args.isEmpty()) {
+        const QString arg = args.takeFirst();
+        if (arg == "--flip") {
+            settings.flip = true;
+        } else if (arg == "--reverse") {
+            settings.reverse = true;
+        } else if (arg == "--rotation") {
+            bool ok = false;
+            const int rotation = args.isEmpty() ? -1 : args.takeFirst().toInt(&ok);
+            if (!ok || rotation < 0 || rotation > 3)
+                return usage();
+            if (rotation != 0) {
+                std::fprintf(stderr, "pixora-decode: rotation is not available in this build\n");
+                return 2;
+            }
+        } else if (arg.startsWith("--")) {
+            return usage();
+        } else {
+            files.append(arg);
+        }
+    }
+    if (files.size() != 2)
+        return usage();
+
+    const pixora::DecodeResult result = pixora::loadPicture(files[0], settings);
+    if (result.errorCode != pixora::kImageOk) {
+        std::printf("error %d\n", result.errorCode);
+        return 1;
+    }
+    if (!result.image.convertToFormat(QImage::Format_RGBA8888).save(files[1], "png")) {
+        std::fprintf(stderr, "pixora-decode: cannot write %s\n", qPrintable(files[1]));
+        return 1;
+    }
+    return 0;
+}
