@@ -36,6 +36,7 @@ private:
 
     std::vector<EffectPhase> phases_;
     std::size_t phaseIndex_ = 0;
+    bool running_ = false;
     int step_ = 0;
     QImage finalFrame_;
     mutable QImage frameCache_;

@@ -28,6 +28,10 @@ int stepCount(int effect, QSize size, int grain);
 // every step at or after stepCount() is `to` exactly. The result is ARGB32 premultiplied.
 QImage composeFrame(int effect, const QImage& from, const QImage& to, int step, int grain,
                     const FrameStyle& style = {});
+// The same frame written into `out`, whose buffer is reused when it already has the size: the form the
+// animator uses for every frame.
+void composeFrameInto(QImage& out, int effect, const QImage& from, const QImage& to, int step, int grain,
+                      const FrameStyle& style = {});
 
 // The picture a transition covers the old one with: `style` 0..6 (solid, horizontal, vertical,
 // downward diagonal, upward diagonal, cross, diagonal cross) in `fore` on `back`.

@@ -1,0 +1,71 @@
+#include "EffectPlan.h"
+#include "PixelOps.h"
+
+#include <QPainter>
+#include <algorithm>
+
+namespace effects {
+namespace {
+
+constexpr int kMaxDissolvePasses = 3;
+constexpr int kFullWeight = 256;
+
+QImage sizedLike(const QImage& from, QSize size)
+{
+    if (from.size() == size)
+        return pixels::normalized(from);
+    // Whatever was on screen before, laid on a clear canvas of the new picture's size.
+    QImage canvas(size, pixels::kFormat);
+    canvas.fill(Qt::transparent);
+    QPainter painter(&canvas);
+    painter.drawImage(0, 0, from);
+    return canvas;
+}
+
+} // namespace
+
+std::vector<EffectPhase> planEffect(const QImage& from, const QImage& to, const EffectParams& params)
+{
+    QImage target = pixels::normalized(to);
+    if (params.transparent)
+        target = maskTransparentColor(target, params.transparentColor);
+    const QSize size = target.size();
+    FrameStyle style;
+    style.wandEnabled = params.wandEnabled;
+    style.wandWidth = params.wandWidth;
+    style.wandColor = params.wandColor;
+
+    std::vector<EffectPhase> phases;
+    QImage current = sizedLike(from, size);
+    auto add = [&](int effect, const QImage& next, int grain, int delayMs) {
+        EffectPhase phase{effect, current, next, std::max(1, grain), std::max(0, delayMs), style, 0};
+        phase.steps = stepCount(effect, size, phase.grain);
+        phases.push_back(phase);
+        current = next;
+    };
+
+    if (params.transitionEnabled) {
+        QImage fill = transitionFill(size, params.transitionStyle, params.transitionBackColor,
+                                     params.transitionForeColor);
+        if (params.transparent)
+            fill = maskTransparentColor(fill, params.transparentColor);
+        add(params.transitionEffect, fill, params.transitionGrain, params.transitionDelay);
+    }
+
+    // Each dissolve pass lays down the next blend between the start and the new picture; the main effect
+    // then completes it.
+    const int passes = std::clamp(params.dissolveMode, 0, kMaxDissolvePasses);
+    const int dissolveEffects[kMaxDissolvePasses] = {params.dissolveEffect1, params.dissolveEffect2,
+                                                     params.dissolveEffect3};
+    const QImage start = current;
+    for (int pass = 1; pass <= passes; ++pass) {
+        const int effect = dissolveEffects[pass - 1];
+        const QImage blended = pixels::blend(start, target, kFullWeight * pass / (passes + 1));
+        add(isDissolveNoEffect(effect) ? 0 : effect, blended, params.mainGrain, params.mainDelay);
+    }
+
+    add(params.mainEffect, target, params.mainGrain, params.mainDelay);
+    return phases;
+}
+
+} // namespace effects
