@@ -1,0 +1,273 @@
+#include "EffectFrames.h"
+#include "EffectPlan.h"
+#include "MaskEffects.h"
+
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QRandomGenerator>
+#include <set>
+#include <vector>
+
+namespace {
+
+using effects::composeFrame;
+using effects::stepCount;
+
+const QSize kSize(48, 32);
+
+// Noise pictures: every pixel differs between them and from its neighbours, so any difference in
+// geometry shows in the frames.
+QImage noise(QSize size, quint32 seed)
+{
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    QRandomGenerator random(seed);
+    for (int y = 0; y < size.height(); ++y)
+        for (int x = 0; x < size.width(); ++x)
+            image.setPixel(x, y, 0xff000000u | (random.generate() & 0x00fefefeu) | (seed & 1));
+    return image;
+}
+
+bool isNoEffectRow(int effect) { return effect == 0 || effect == 51; }
+
+TEST(EffectFrames, everyEffectStartsAtTheOldPictureAndEndsExactlyAtTheNewOne)
+{
+    for (const QSize size : {kSize, QSize(37, 23), QSize(5, 3)}) {
+        const QImage a = noise(size, 1), b = noise(size, 2);
+        for (int effect = 0; effect < effects::kEffectCount; ++effect) {
+            for (const int grain : {1, 3, 256}) {
+                SCOPED_TRACE(testing::Message() << "effect " << effect << " grain " << grain << " size " << size.width());
+                const int steps = stepCount(effect, size, grain);
+                if (isNoEffectRow(effect)) {
+                    EXPECT_EQ(steps, 0);
+                    EXPECT_EQ(composeFrame(effect, a, b, 0, grain), b);
+                    continue;
+                }
+                ASSERT_GE(steps, 1);
+                EXPECT_EQ(composeFrame(effect, a, b, 0, grain), a);
+                EXPECT_EQ(composeFrame(effect, a, b, steps, grain), b);
+                EXPECT_EQ(composeFrame(effect, a, b, steps + 7, grain), b);
+            }
+        }
+    }
+}
+
+TEST(EffectFrames, everyEffectAnimatesDifferentlyFromEveryOther)
+{
+    const QImage a = noise(kSize, 3), b = noise(kSize, 4);
+    constexpr int kGrain = 2;
+    std::vector<std::vector<QImage>> runs(effects::kEffectCount);
+    for (int effect = 0; effect < effects::kEffectCount; ++effect) {
+        const int steps = stepCount(effect, kSize, kGrain);
+        // Fractions off the round numbers: a row-by-row effect may match a wipe at the moment a row completes.
+        for (const double fraction : {0.3, 0.55, 0.8})
+            runs[effect].push_back(composeFrame(effect, a, b, int(steps * fraction), kGrain));
+    }
+    for (int first = 0; first < effects::kEffectCount; ++first) {
+        if (isNoEffectRow(first))
+            continue;
+        EXPECT_NE(runs[first][1], a) << "effect " << first << " shows nothing half way";
+        EXPECT_NE(runs[first][1], b) << "effect " << first << " is done half way";
+        for (int second = first + 1; second < effects::kEffectCount; ++second)
+            if (!isNoEffectRow(second))
+                EXPECT_NE(runs[first], runs[second]) << "effects " << first << " and " << second << " look alike";
+    }
+}
+
+TEST(EffectFrames, stepCountFollowsTheGrain)
+{
+    // A left-to-right wipe moves exactly one grain per step.
+    EXPECT_EQ(stepCount(1, QSize(1920, 1080), 1), 1920);
+    EXPECT_EQ(stepCount(1, QSize(1920, 1080), 8), 240);
+    EXPECT_EQ(stepCount(1, QSize(1920, 1080), 256), 8);
+    EXPECT_EQ(stepCount(3, QSize(1920, 1080), 10), 108);
+    for (int effect = 0; effect < effects::kEffectCount; ++effect) {
+        if (isNoEffectRow(effect))
+            continue;
+        SCOPED_TRACE(effect);
+        const int fine = stepCount(effect, QSize(400, 300), 1);
+        const int coarse = stepCount(effect, QSize(400, 300), 16);
+        const int coarsest = stepCount(effect, QSize(400, 300), 256);
+        EXPECT_GT(fine, coarse);
+        EXPECT_GE(coarse, coarsest);
+        EXPECT_LE(coarsest, 16);
+    }
+}
+
+TEST(EffectFrames, maskEffectsNeverTakeBackARevealedPixel)
+{
+    const QImage a(kSize, QImage::Format_ARGB32_Premultiplied), b(kSize, QImage::Format_ARGB32_Premultiplied);
+    QImage black = a, white = b;
+    black.fill(Qt::black);
+    white.fill(Qt::white);
+    for (int effect = 0; effect < effects::kEffectCount; ++effect) {
+        if (!effects::mask::isMaskEffect(effect))
+            continue;
+        SCOPED_TRACE(effect);
+        const int steps = stepCount(effect, kSize, 2);
+        QImage previous = black;
+        for (int step = 1; step <= steps; ++step) {
+            const QImage frame = composeFrame(effect, black, white, step, 2);
+            for (int y = 0; y < kSize.height(); ++y)
+                for (int x = 0; x < kSize.width(); ++x)
+                    if (previous.pixel(x, y) == white.pixel(0, 0))
+                        ASSERT_EQ(frame.pixel(x, y), white.pixel(0, 0)) << "step " << step << " at " << x << "," << y;
+            previous = frame;
+        }
+    }
+}
+
+// Half way through, which picture a probe pixel shows: the effects go the way their names say.
+struct Probe {
+    int effect;
+    QPoint at;
+    bool showsNew;
+};
+
+TEST(EffectFrames, effectsRevealFromTheSidesTheirNamesSay)
+{
+    const QSize size(100, 60);
+    QImage black(size, QImage::Format_ARGB32_Premultiplied), white(size, QImage::Format_ARGB32_Premultiplied);
+    black.fill(Qt::black);
+    white.fill(Qt::white);
+    const Probe probes[] = {
+        {1, {10, 30}, true},  {1, {90, 30}, false},  // left to right
+        {2, {10, 30}, false}, {2, {90, 30}, true},
+        {3, {50, 5}, true},   {3, {50, 55}, false},  // top to bottom
+        {4, {50, 5}, false},  {4, {50, 55}, true},
+        {5, {2, 30}, true},   {5, {50, 30}, false},  // horizontal wipe in: edges first
+        {6, {2, 30}, false},  {6, {50, 30}, true},
+        {7, {50, 2}, true},   {7, {50, 30}, false},
+        {8, {50, 2}, false},  {8, {50, 30}, true},
+        {13, {2, 2}, true},   {13, {97, 57}, false}, // diagonal from the top-left corner
+        {16, {2, 2}, false},  {16, {97, 57}, true},
+        {22, {50, 30}, true}, {22, {1, 1}, false},   // explode: centre first
+        {23, {50, 30}, false}, {23, {1, 1}, true},
+        {26, {1, 1}, true},   {26, {50, 30}, false}, // corners out
+        {9, {50, 55}, true},  {9, {50, 5}, false},   // slide up: arrives from the bottom
+        {10, {50, 5}, true},  {10, {50, 55}, false},
+        {52, {95, 30}, true}, {52, {5, 30}, false},  // slide left: arrives from the right
+        {53, {5, 30}, true},  {53, {95, 30}, false},
+        {25, {50, 30}, true}, {25, {1, 1}, false},   // zoom in: grows from the centre
+        {24, {50, 30}, false}, {24, {1, 1}, true},   // zoom out: the old picture shrinks away
+    };
+    for (const Probe& probe : probes) {
+        const int steps = stepCount(probe.effect, size, 1);
+        const QImage frame = composeFrame(probe.effect, black, white, steps / 2, 1);
+        EXPECT_EQ(frame.pixel(probe.at) == white.pixel(0, 0), probe.showsNew)
+            << "effect " << probe.effect << " at " << probe.at.x() << "," << probe.at.y();
+    }
+}
+
+TEST(EffectFrames, pushesMoveBothPicturesAndSlidesOnlyTheNewOne)
+{
+    const QImage a = noise(kSize, 5), b = noise(kSize, 6);
+    const int shift = 10;   // grain 10, one step
+    const QImage push = composeFrame(54, a, b, 1, shift);   // push left
+    const QImage slide = composeFrame(52, a, b, 1, shift);  // slide left
+    EXPECT_EQ(push.pixel(0, 4), a.pixel(shift, 4));
+    EXPECT_EQ(push.pixel(kSize.width() - shift, 4), b.pixel(0, 4));
+    EXPECT_EQ(slide.pixel(0, 4), a.pixel(0, 4));
+    EXPECT_EQ(slide.pixel(kSize.width() - shift, 4), b.pixel(0, 4));
+}
+
+TEST(EffectFrames, wandRidesOnTheLeadingEdgeOfTheFirstEightEffectsOnly)
+{
+    QImage black(kSize, QImage::Format_ARGB32_Premultiplied), white(kSize, QImage::Format_ARGB32_Premultiplied);
+    black.fill(Qt::black);
+    white.fill(Qt::white);
+    effects::FrameStyle wand;
+    wand.wandEnabled = true;
+    wand.wandWidth = 3;
+    wand.wandColor = Qt::red;
+    const QImage frame = composeFrame(1, black, white, 4, 5, wand);   // 20 pixels revealed
+    EXPECT_EQ(frame.pixel(19, 10), white.pixel(0, 0));
+    for (const int x : {20, 21, 22})
+        EXPECT_EQ(QColor(frame.pixel(x, 10)), QColor(Qt::red)) << x;
+    EXPECT_EQ(frame.pixel(23, 10), black.pixel(0, 0));
+    for (int effect = 1; effect <= 8; ++effect)
+        EXPECT_NE(composeFrame(effect, black, white, 2, 5, wand), composeFrame(effect, black, white, 2, 5)) << effect;
+    EXPECT_EQ(composeFrame(13, black, white, 4, 5, wand), composeFrame(13, black, white, 4, 5));
+    EXPECT_EQ(composeFrame(1, black, white, stepCount(1, kSize, 5), 5, wand), white);
+}
+
+TEST(EffectFrames, rollsUseTheWandWidthAsTheirRoller)
+{
+    const QImage a = noise(kSize, 7), b = noise(kSize, 8);
+    effects::FrameStyle thin, thick;
+    thin.wandWidth = 1;
+    thick.wandWidth = 8;
+    for (int effect = 98; effect <= 101; ++effect)
+        EXPECT_NE(composeFrame(effect, a, b, 5, 2, thin), composeFrame(effect, a, b, 5, 2, thick)) << effect;
+}
+
+TEST(EffectFrames, transitionStylesPaintTheirPatternsInTheForeColourOnTheBackColour)
+{
+    std::set<qint64> seen;
+    for (int style = 0; style < effects::kTransitionStyleCount; ++style) {
+        const QImage fill = effects::transitionFill(QSize(16, 16), style, Qt::blue, Qt::yellow);
+        int fore = 0, back = 0;
+        for (int y = 0; y < 16; ++y)
+            for (int x = 0; x < 16; ++x)
+                (QColor(fill.pixel(x, y)) == QColor(Qt::yellow) ? fore : back) += 1;
+        EXPECT_EQ(fore + back, 256);
+        if (style == 0)
+            EXPECT_EQ(fore, 256);
+        else
+            EXPECT_TRUE(fore > 0 && back > 0) << style;
+        seen.insert(fill.cacheKey() == 0 ? 0 : qHash(QByteArray(reinterpret_cast<const char*>(fill.constBits()),
+                                                                 fill.sizeInBytes())));
+    }
+    EXPECT_EQ(seen.size(), std::size_t(effects::kTransitionStyleCount));
+}
+
+TEST(EffectFrames, theTransparentColourBecomesClearAndNothingElseChanges)
+{
+    QImage image(4, 1, QImage::Format_RGB32);
+    image.setPixel(0, 0, qRgb(255, 0, 255));
+    image.setPixel(1, 0, qRgb(255, 0, 254));
+    image.setPixel(2, 0, qRgb(0, 0, 0));
+    image.setPixel(3, 0, qRgb(255, 0, 255));
+    const QImage masked = effects::maskTransparentColor(image, QColor(255, 0, 255));
+    EXPECT_EQ(qAlpha(masked.pixel(0, 0)), 0);
+    EXPECT_EQ(masked.pixel(1, 0), qRgb(255, 0, 254));
+    EXPECT_EQ(masked.pixel(2, 0), qRgb(0, 0, 0));
+    EXPECT_EQ(qAlpha(masked.pixel(3, 0)), 0);
+}
+
+TEST(EffectPlan, transitionThenDissolvePassesThenTheMainEffect)
+{
+    const QImage a = noise(kSize, 9), b = noise(kSize, 10);
+    effects::EffectParams params;
+    params.mainEffect = 1;
+    params.transitionEnabled = true;
+    params.transitionEffect = 17;
+    params.transitionStyle = 5;
+    params.dissolveMode = 3;
+    params.dissolveEffect1 = 39;
+    params.dissolveEffect2 = 11;   // "No Effect" in the dissolve list
+    params.dissolveEffect3 = 68;
+    const auto phases = effects::planEffect(a, b, params);
+    ASSERT_EQ(phases.size(), 5u);
+    EXPECT_EQ(phases[0].effect, 17);
+    EXPECT_EQ(phases[0].from, a);
+    EXPECT_EQ(phases[0].to, effects::transitionFill(kSize, 5, params.transitionBackColor, params.transitionForeColor));
+    EXPECT_EQ(phases[1].effect, 39);
+    EXPECT_EQ(phases[2].steps, 0);
+    EXPECT_EQ(phases[3].effect, 68);
+    EXPECT_EQ(phases[4].effect, 1);
+    EXPECT_EQ(phases[4].to, b);
+    for (std::size_t i = 1; i < phases.size(); ++i)
+        EXPECT_EQ(phases[i].from, phases[i - 1].to) << i;
+    // The passes step towards the new picture.
+    EXPECT_NE(phases[1].to, phases[2].to);
+    EXPECT_NE(phases[3].to, b);
+
+    params.transitionEnabled = false;
+    params.dissolveMode = 0;
+    const auto plain = effects::planEffect(a, b, params);
+    ASSERT_EQ(plain.size(), 1u);
+    EXPECT_EQ(plain[0].from, a);
+}
+
+} // namespace
