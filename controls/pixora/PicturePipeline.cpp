@@ -1,5 +1,9 @@
 #include "PicturePipeline.h"
 
+#include "ColourReduction.h"
+#include "Crop.h"
+#include "Orientation.h"
+
 namespace pixora {
 
 DecodeResult loadPicture(const QString& path, const LoadSettings& settings)
@@ -7,9 +11,22 @@ DecodeResult loadPicture(const QString& path, const LoadSettings& settings)
     DecodeResult result = decodeImageFile(path);
     if (result.errorCode != kImageOk)
         return result;
-    if (settings.flip || settings.reverse)
-        result.image = result.image.mirrored(settings.reverse, settings.flip);
-    return result;
+    // Crop positions are read on the picture as shown, so the turning comes first.
+    QImage picture = orient(result.image, {settings.flip, settings.reverse, settings.rotation});
+    if (!picture.isNull())
+        picture = cropFrom(picture, settings.cropX, settings.cropY);
+    if (picture.isNull())
+        return decodeFailure(kImageMemoryError);
+    ReducedPicture reduced = reduceColours(picture, settings.paletteType, settings.ditherType);
+    switch (reduced.failure) {
+    case ReducedPicture::kPaletteFailed:
+        return decodeFailure(kImageQuantizeFailed);
+    case ReducedPicture::kDitherFailed:
+        return decodeFailure(kImageDitherFailed);
+    case ReducedPicture::kNoFailure:
+        break;
+    }
+    return {std::move(reduced.image), kImageOk};
 }
 
 } // namespace pixora
