@@ -131,4 +131,9 @@ DecodeResult decodeBmp(QByteArrayView data)
     return decodeBitmap(data, probeBmp(data));
 }
 
+DecodeResult decodeDib(QByteArrayView data)
+{
+    return decodeBitmap(data, false);
+}
+
 } // namespace pixora

@@ -11,5 +11,7 @@ bool probeBmp(QByteArrayView data);
 // A clipboard DIB: the info header without the file header in front.
 bool probeHeaderlessDib(QByteArrayView data);
 DecodeResult decodeBmp(QByteArrayView data);
+// A DIB as embedded in metafiles and WPG files: info header, colour table, pixels.
+DecodeResult decodeDib(QByteArrayView data);
 
 } // namespace pixora

@@ -11,11 +11,13 @@ public:
     RleCanvas(const Header& header, QImage& image) : header_(header), image_(image) {}
 
     bool inside() const { return y_ < header_.height; }
+    // A run must fit the rest of its row: data that spills over is damaged, and drawing
+    // it on the next row would show a skewed picture as if it were fine.
+    bool fits(int count) const { return x_ + count <= header_.width; }
     void put(uint8_t index)
     {
-        if (x_ < header_.width && y_ < header_.height)
-            row()[x_] = header_.palette[index];
-        x_ = qMin(x_ + 1, header_.width);
+        row()[x_] = header_.palette[index];
+        ++x_;
     }
     void endOfLine() { x_ = 0; ++y_; }
     void move(int dx, int dy) { x_ = qMin(x_ + dx, header_.width); y_ += dy; }
@@ -43,6 +45,8 @@ int decodeRle(QByteArrayView pixels, const Header& header, QImage& image)
         if (!in.ok())
             return kImageUnreadable;
         if (count > 0) {
+            if (!canvas.fits(count))
+                return kImageUnreadable;
             for (int i = 0; i < count; ++i)
                 canvas.put(fourBit ? (i % 2 == 0 ? value >> 4 : value & 0x0F) : value);
             continue;
@@ -64,7 +68,7 @@ int decodeRle(QByteArrayView pixels, const Header& header, QImage& image)
         default: {  // literal run, padded to a 16-bit boundary
             const int literalBytes = fourBit ? (value + 1) / 2 : value;
             const uint8_t* literal = in.bytes(literalBytes + (literalBytes & 1));
-            if (!literal)
+            if (!literal || !canvas.fits(value))
                 return kImageUnreadable;
             for (int i = 0; i < value; ++i)
                 canvas.put(fourBit ? (i % 2 == 0 ? literal[i / 2] >> 4 : literal[i / 2] & 0x0F) : literal[i]);

@@ -7,8 +7,8 @@
 #include "QtImageDecoder.h"
 #include "TgaDecoder.h"
 #include "TiffDecoder.h"
-//W#include "WmfDecoder.h"
-//W#include "WpgDecoder.h"
+#include "WmfDecoder.h"
+#include "WpgDecoder.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -25,8 +25,8 @@ DecodeResult decodeImageData(QByteArrayView data, const QString& path)
     case ImageFormat::Pcx: return decodePcx(data);
     case ImageFormat::Tga: return decodeTga(data);
     case ImageFormat::Tiff: return decodeTiff(data);
-//W    case ImageFormat::Wmf: return decodeWmf(data);
-//W    case ImageFormat::Wpg: return decodeWpg(data);
+    case ImageFormat::Wmf: return decodeWmf(data);
+    case ImageFormat::Wpg: return decodeWpg(data);
     case ImageFormat::Unknown: break;
     }
     return decodeFailure(kImageUnknownType);

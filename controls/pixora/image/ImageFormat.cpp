@@ -3,7 +3,7 @@
 #include "BmpDecoder.h"
 #include "PcxDecoder.h"
 #include "TgaDecoder.h"
-//W#include "WmfDecoder.h"
+#include "WmfDecoder.h"
 
 #include <QFileInfo>
 
@@ -33,8 +33,8 @@ ImageFormat formatFromContent(QByteArrayView data)
         return ImageFormat::Wpg;
     if (probeBmp(data))
         return ImageFormat::Bmp;
-//W    if (probeWmf(data))
-//W        return ImageFormat::Wmf;
+    if (probeWmf(data))
+        return ImageFormat::Wmf;
     if (probePcx(data))
         return ImageFormat::Pcx;
     return ImageFormat::Unknown;
@@ -58,7 +58,7 @@ ImageFormat formatFromExtension(const QString& path)
     if (suffix == "tif" || suffix == "tiff")
         return ImageFormat::Tiff;
     if (suffix == "wmf")
-//W        return ImageFormat::Wmf;
+        return ImageFormat::Wmf;
     if (suffix == "wpg")
         return ImageFormat::Wpg;
     return ImageFormat::Unknown;

@@ -1,0 +1,130 @@
+#include "WmfDecoder.h"
+
+#include "ByteReader.h"
+#include "PixelBudget.h"
+#include "WmfPlayer.h"
+
+#include <QPainter>
+#include <QPicture>
+
+#include <cmath>
+
+namespace pixora {
+
+namespace {
+
+constexpr uint32_t kPlaceableKey = 0x9AC6CDD7;
+constexpr qsizetype kPlaceableHeaderBytes = 22;
+constexpr qsizetype kStandardHeaderBytes = 18;
+constexpr double kPixelsPerInch = 96.0;
+// Without a placeable header, metafile units are taken as twips, as metafile players do.
+constexpr double kPixelsPerTwip = kPixelsPerInch / 1440.0;
+constexpr uint16_t kSetWindowExtFunction = 0x020C;
+
+struct Header {
+    bool placeable = false;
+    QRectF bounds;  // logical units, placeable files only
+    int unitsPerInch = 0;
+    int objectCount = 0;
+    qsizetype recordsStart = 0;
+};
+
+bool readHeader(QByteArrayView data, Header& h)
+{
+    ByteReader in(data);
+    if (in.u32() == kPlaceableKey) {
+        h.placeable = true;
+        in.skip(2);  // handle
+        const int16_t left = in.s16();
+        const int16_t top = in.s16();
+        const int16_t right = in.s16();
+        const int16_t bottom = in.s16();
+        h.unitsPerInch = in.u16();
+        h.bounds = QRectF(QPointF(left, top), QPointF(right, bottom));
+        in.seek(kPlaceableHeaderBytes);
+    } else {
+        in.seek(0);
+    }
+    const uint16_t type = in.u16();
+    const uint16_t headerWords = in.u16();
+    const uint16_t version = in.u16();
+    in.skip(4);  // file size: often wrong, the records say where it ends
+    h.objectCount = in.u16();
+    in.skip(6);
+    h.recordsStart = in.pos();
+    return in.ok() && (type == 1 || type == 2) && headerWords == kStandardHeaderBytes / 2
+           && (version == 0x0100 || version == 0x0300) && (!h.placeable || h.unitsPerInch > 0);
+}
+
+bool setsWindowExtent(QByteArrayView records)
+{
+    ByteReader in(records);
+    while (in.remaining() >= 6) {
+        const uint32_t words = in.u32();
+        const uint16_t function = in.u16();
+        if (function == kSetWindowExtFunction)
+            return true;
+        if (words < 3 || function == 0)
+            return false;
+        in.skip(qint64(words) * 2 - 6);
+    }
+    return false;
+}
+
+DecodeResult render(QByteArrayView records, const Header& h, QSize size, const QRectF& frame,
+                    std::optional<double> fixedScale)
+{
+    if (int code = checkPixelBudget(size.width(), size.height()); code != kImageOk)
+        return decodeFailure(code);
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    if (image.isNull())
+        return decodeFailure(kImageMemoryError);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform);
+    wmf::Player player(painter, frame, h.bounds, h.objectCount, fixedScale);
+    const bool complete = player.play(records);
+    painter.end();
+    if (!complete)
+        return decodeFailure(kImageUnreadable);
+    return {image.convertToFormat(QImage::Format_ARGB32), kImageOk};
+}
+
+} // namespace
+
+bool probeWmf(QByteArrayView data)
+{
+    Header h;
+    return readHeader(data, h);
+}
+
+DecodeResult decodeWmf(QByteArrayView data)
+{
+    Header h;
+    if (!readHeader(data, h))
+        return decodeFailure(kImageUnreadable);
+    const QByteArrayView records = data.sliced(h.recordsStart);
+    if (h.placeable) {
+        const double scale = kPixelsPerInch / h.unitsPerInch;
+        const QSize size(int(std::ceil(std::abs(h.bounds.width()) * scale - 1e-6)),
+                         int(std::ceil(std::abs(h.bounds.height()) * scale - 1e-6)));
+        return render(records, h, size, QRectF(QPointF(0, 0), size), std::nullopt);
+    }
+
+    // A plain metafile has no frame: its size is the extent of what it draws, found by
+    // playing it once into a recording.
+    const double scale = setsWindowExtent(records) ? kPixelsPerTwip : 1.0;
+    QPicture recording;
+    QPainter recorder(&recording);
+    wmf::Player measuring(recorder, QRectF(), QRectF(0, 0, 1, 1), h.objectCount, scale);
+    const bool complete = measuring.play(records);
+    recorder.end();
+    if (!complete)
+        return decodeFailure(kImageUnreadable);
+    const QRect drawn = recording.boundingRect();
+    if (drawn.isEmpty())
+        return decodeFailure(kImageUnreadable);
+    return render(records, h, drawn.size(), QRectF(-drawn.topLeft(), QSizeF(0, 0)), scale);
+}
+
+} // namespace pixora
