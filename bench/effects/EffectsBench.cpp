@@ -4,7 +4,7 @@
 #include "PixelOps.h"
 
 #include <QElapsedTimer>
-#include <QGuiApplication>
+#include <QCoreApplication>
 #include <QImage>
 #include <QPainter>
 #include <algorithm>
@@ -45,7 +45,7 @@ template <class Frame> double framesPerSecond(Frame frame)
 
 int main(int argc, char** argv)
 {
-    QGuiApplication app(argc, argv);
+    QCoreApplication app(argc, argv);
     const QImage from = picture(Qt::darkBlue, Qt::yellow);
     const QImage to = picture(Qt::red, Qt::cyan);
     QImage out(kPictureSize, QImage::Format_ARGB32_Premultiplied);

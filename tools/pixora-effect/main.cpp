@@ -3,7 +3,7 @@
 #include "EffectFrames.h"
 
 #include <QCommandLineParser>
-#include <QGuiApplication>
+#include <QCoreApplication>
 #include <QImage>
 #include <cmath>
 #include <cstdio>
@@ -20,7 +20,7 @@ int fail(const QString& message)
 
 int main(int argc, char** argv)
 {
-    QGuiApplication app(argc, argv);
+    QCoreApplication app(argc, argv);
     QCommandLineParser parser;
     parser.setApplicationDescription("Writes one frame of a display effect.");
     parser.addHelpOption();
