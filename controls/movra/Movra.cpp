@@ -1,27 +1,14 @@
 #include "Movra.h"
 
+#include "MediaController.h"
+
 #include <QPainter>
+#include <algorithm>
+#include <limits>
 
 struct Movra::State {
-    int command = 0;
-    QString commandString;
-    QString fileName;
-    int deviceType = kDeviceAvi;
-    QString mode = QStringLiteral("not ready");
-    QString returnString;
-    int errorCode = 0;
-    QString errorMessage;
-    int notifyValue = 0;
-    int from = 0;
-    int to = 0;
-    int timeFormat = kTimeFormatFrames;
-    bool notify = false;
-    bool autoPlay = false;
-    bool repeat = false;
-    bool mute = false;
+    movra::MediaController controller;
     bool effectsEnabled = false;
-    int speed = 1000;
-    int waveVolume = 65535;
     int mainEffect = 0, mainGrain = 1, mainDelay = 0;
     bool transitionEnabled = false;
     int transitionEffect = 0, transitionGrain = 1, transitionDelay = 0, transitionStyle = 0;
@@ -30,48 +17,65 @@ struct Movra::State {
     bool wandEnabled = false;
     int wandWidth = 1;
     quint32 wandColor = 0xffffff;
-    QImage frame;
 };
 
-Movra::Movra(QWidget* parent) : QWidget(parent), d(std::make_unique<State>()) {}
+namespace {
+int clampToInt(qint64 value) {
+    return int(std::clamp<qint64>(value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
+} // namespace
+
+Movra::Movra(QWidget* parent) : QWidget(parent), d(std::make_unique<State>()) {
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setAccessibleName(QStringLiteral("Video"));
+    movra::MediaController& c = d->controller;
+    connect(&c, &movra::MediaController::commandDone, this, &Movra::CommandDone);
+    connect(&c, &movra::MediaController::pictureChanged, this, qOverload<>(&QWidget::update));
+    connect(&c, &movra::MediaController::geometryChanged, this, qOverload<>(&QWidget::update));
+    connect(&c, &movra::MediaController::visibilityRequested, this, &QWidget::setVisible);
+}
+
 Movra::~Movra() = default;
 
-int Movra::Command() const { return d->command; }
-void Movra::setCommand(int code) { d->command = code; }
-QString Movra::CommandString() const { return d->commandString; }
-void Movra::setCommandString(const QString& command) { d->commandString = command; }
-QString Movra::FileName() const { return d->fileName; }
-void Movra::setFileName(const QString& path) { d->fileName = path; }
-int Movra::DeviceType() const { return d->deviceType; }
-void Movra::setDeviceType(int type) { d->deviceType = type; }
-QString Movra::Mode() const { return d->mode; }
-int Movra::Position() const { return 0; }
-int Movra::StartPosition() const { return 0; }
-int Movra::Length() const { return 0; }
-QString Movra::ReturnString() const { return d->returnString; }
-int Movra::ErrorCode() const { return d->errorCode; }
-QString Movra::ErrorMessage() const { return d->errorMessage; }
-int Movra::NotifyValue() const { return d->notifyValue; }
-int Movra::From() const { return d->from; }
-void Movra::setFrom(int position) { d->from = position; }
-int Movra::To() const { return d->to; }
-void Movra::setTo(int position) { d->to = position; }
-int Movra::TimeFormat() const { return d->timeFormat; }
-void Movra::setTimeFormat(int format) { d->timeFormat = format; }
-bool Movra::Notify() const { return d->notify; }
-void Movra::setNotify(bool on) { d->notify = on; }
-bool Movra::AutoPlay() const { return d->autoPlay; }
-void Movra::setAutoPlay(bool on) { d->autoPlay = on; }
-bool Movra::Repeat() const { return d->repeat; }
-void Movra::setRepeat(bool on) { d->repeat = on; }
-bool Movra::Mute() const { return d->mute; }
-void Movra::setMute(bool on) { d->mute = on; }
+int Movra::Command() const { return d->controller.lastCode(); }
+void Movra::setCommand(int code) { d->controller.runCode(code); }
+QString Movra::CommandString() const { return d->controller.lastString(); }
+void Movra::setCommandString(const QString& command) {
+    d->controller.setViewSize(size());
+    d->controller.runString(command);
+}
+QString Movra::FileName() const { return d->controller.fileName(); }
+void Movra::setFileName(const QString& path) { d->controller.setFileName(path); }
+int Movra::DeviceType() const { return d->controller.deviceType(); }
+void Movra::setDeviceType(int type) { d->controller.setDeviceType(type); }
+QString Movra::Mode() const { return d->controller.mode(); }
+int Movra::Position() const { return clampToInt(d->controller.position()); }
+int Movra::StartPosition() const { return clampToInt(d->controller.startPosition()); }
+int Movra::Length() const { return clampToInt(d->controller.length()); }
+QString Movra::ReturnString() const { return d->controller.returnString(); }
+int Movra::ErrorCode() const { return d->controller.errorCode(); }
+QString Movra::ErrorMessage() const { return d->controller.errorMessage(); }
+int Movra::NotifyValue() const { return d->controller.notifyValue(); }
+int Movra::From() const { return clampToInt(d->controller.from()); }
+void Movra::setFrom(int position) { d->controller.setFrom(position); }
+int Movra::To() const { return clampToInt(d->controller.to()); }
+void Movra::setTo(int position) { d->controller.setTo(position); }
+int Movra::TimeFormat() const { return d->controller.timeFormat(); }
+void Movra::setTimeFormat(int format) { d->controller.setTimeFormat(format); }
+bool Movra::Notify() const { return d->controller.notify(); }
+void Movra::setNotify(bool on) { d->controller.setNotify(on); }
+bool Movra::AutoPlay() const { return d->controller.autoPlay(); }
+void Movra::setAutoPlay(bool on) { d->controller.setAutoPlay(on); }
+bool Movra::Repeat() const { return d->controller.repeat(); }
+void Movra::setRepeat(bool on) { d->controller.setRepeat(on); }
+bool Movra::Mute() const { return d->controller.mute(); }
+void Movra::setMute(bool on) { d->controller.setMute(on); }
 bool Movra::EffectsEnabled() const { return d->effectsEnabled; }
 void Movra::setEffectsEnabled(bool on) { d->effectsEnabled = on; }
-int Movra::Speed() const { return d->speed; }
-void Movra::setSpeed(int speed) { d->speed = speed; }
-int Movra::WaveVolume() const { return d->waveVolume; }
-void Movra::setWaveVolume(int volume) { d->waveVolume = volume; }
+int Movra::Speed() const { return d->controller.speed(); }
+void Movra::setSpeed(int speed) { d->controller.setSpeed(speed); }
+int Movra::WaveVolume() const { return d->controller.waveVolume(); }
+void Movra::setWaveVolume(int volume) { d->controller.setWaveVolume(volume); }
 
 int Movra::MainEffect() const { return d->mainEffect; }
 void Movra::setMainEffect(int effect) { d->mainEffect = effect; }
@@ -108,9 +112,17 @@ void Movra::setWandWidth(int width) { d->wandWidth = width; }
 quint32 Movra::WandColor() const { return d->wandColor; }
 void Movra::setWandColor(quint32 colour) { d->wandColor = colour; }
 
-QImage Movra::shownFrame() const { return d->frame; }
+QImage Movra::shownFrame() const { return d->controller.player().currentImage(); }
 
 void Movra::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.fillRect(rect(), Qt::black);
+    movra::MediaController& c = d->controller;
+    const QImage& frame = c.player().currentImage();
+    if (frame.isNull())
+        return;
+    const int turn = c.player().info().rotationDegrees;
+    const QImage upright = turn == 0 ? frame : frame.transformed(QTransform().rotate(turn));
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawImage(c.destinationIn(size()), upright, c.sourceRect());
 }

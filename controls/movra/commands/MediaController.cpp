@@ -1,0 +1,453 @@
+#include "MediaController.h"
+
+#include "CommandCodes.h"
+#include "CommandParser.h"
+
+#include <QEventLoop>
+#include <QFileInfo>
+#include <cmath>
+
+namespace movra {
+namespace {
+constexpr int kMaxWaveVolume = 65535;
+constexpr int kMaxStringVolume = 1000;   // "setaudio volume" and "status volume" use 0..1000
+constexpr int kMinSpeed = 1;
+constexpr int kMaxSpeed = 2000;
+constexpr int kNormalSpeed = 1000;
+
+QString yesNo(bool value) {
+    return value ? QStringLiteral("true") : QStringLiteral("false");
+}
+
+std::optional<int> deviceTypeFromName(const QString& path) {
+    const QString ending = path.right(4).toUpper();
+    if (ending == ".AVI")
+        return 0;
+    if (ending == ".MOV")
+        return 1;
+    return std::nullopt;
+}
+} // namespace
+
+MediaController::MediaController(QObject* parent) : QObject(parent) {
+    connect(&player_, &Player::frameShown, this, &MediaController::pictureChanged);
+    connect(&player_, &Player::endReached, this, &MediaController::onEndReached);
+}
+
+MediaController::~MediaController() = default;
+
+void MediaController::setSettingError(MediaError error) {
+    error_ = error;
+    returnString_.clear();
+}
+
+void MediaController::setFileName(const QString& path) {
+    fileName_ = path;
+    // With AutoPlay on, choosing a file is enough to start it.
+    if (autoPlay_) {
+        MediaCommand command;
+        command.verb = MediaCommand::Verb::Open;
+        execute(command);
+    }
+}
+
+void MediaController::setDeviceType(int type) {
+    if (type != 0 && type != 1)
+        return setSettingError(MediaError::ValueOutOfRange);
+    deviceType_ = type;
+    setSettingError(MediaError::None);
+}
+
+void MediaController::setTimeFormat(int format) {
+    if (format != 0 && format != 1)
+        return setSettingError(MediaError::ValueOutOfRange);
+    timeFormat_ = format;
+    setSettingError(MediaError::None);
+}
+
+void MediaController::setMute(bool on) {
+    mute_ = on;
+    applyVolume();
+}
+
+void MediaController::setSpeed(int speed) {
+    if (speed < kMinSpeed || speed > kMaxSpeed)
+        return setSettingError(MediaError::ValueOutOfRange);
+    speed_ = speed;
+    player_.setSpeed(speed);
+    setSettingError(MediaError::None);
+}
+
+void MediaController::setWaveVolume(int volume) {
+    if (volume < 0 || volume > kMaxWaveVolume)
+        return setSettingError(MediaError::ValueOutOfRange);
+    waveVolume_ = volume;
+    applyVolume();
+    setSettingError(MediaError::None);
+}
+
+void MediaController::applyVolume() {
+    player_.setVolume(mute_ ? 0.0 : double(waveVolume_) / kMaxWaveVolume);
+}
+
+void MediaController::runCode(int code) {
+    lastCode_ = code;
+    const ParsedCommand parsed = commandForCode(code, from_, to_);
+    if (parsed.error != MediaError::None) {
+        returnString_.clear();
+        error_ = parsed.error;
+        if (notify_)
+            postNotify(kNotifyFailed);
+        return;
+    }
+    execute(parsed.command);
+}
+
+void MediaController::runString(const QString& text) {
+    lastString_ = text;
+    QStringList names{alias_, fileName_};
+    if (!fileName_.isEmpty())
+        names << QFileInfo(fileName_).fileName();
+    const ParsedCommand parsed = parseCommandString(text, names);
+    if (parsed.error != MediaError::None) {
+        returnString_.clear();
+        error_ = parsed.error;
+        if (notify_)
+            postNotify(kNotifyFailed);
+        return;
+    }
+    execute(parsed.command);
+}
+
+void MediaController::execute(const MediaCommand& command) {
+    using V = MediaCommand::Verb;
+    const bool wantsNotify = notify_ || command.notify;
+    // A play still waiting for its end is superseded by a new positioning command and aborted
+    // by one that stops it.
+    if (pendingNotify_) {
+        switch (command.verb) {
+        case V::Open: case V::Play: case V::Seek: case V::Cue: endPendingNotify(kNotifySuperseded); break;
+        case V::Close: case V::Stop: case V::Pause: endPendingNotify(kNotifyAborted); break;
+        default: break;
+        }
+    }
+    returnString_.clear();
+    error_ = run(command);
+    if (error_ != MediaError::None) {
+        if (wantsNotify)
+            postNotify(kNotifyFailed);
+        return;
+    }
+    const bool startsPlayback = command.verb == V::Play || command.verb == V::Resume ||
+                                (command.verb == V::Open && player_.isPlaying());
+    if (startsPlayback && player_.isPlaying()) {
+        pendingNotify_ = wantsNotify;
+        if (command.wait)
+            waitForPlaybackEnd();
+    } else if (wantsNotify) {
+        postNotify(kNotifySuccessful);
+    }
+}
+
+MediaError MediaController::run(const MediaCommand& command) {
+    using V = MediaCommand::Verb;
+    const bool isOpen = player_.isOpen();
+    switch (command.verb) {
+    case V::Open:
+        return open(command);
+    case V::Close:
+        close();
+        return MediaError::None;
+    case V::Status:
+    case V::Set:
+    case V::SetAudio:
+    case V::Window:
+    case V::Capability:
+        break;
+    default:
+        if (!isOpen)
+            return MediaError::NotOpen;
+    }
+    switch (command.verb) {
+    case V::Play:
+        return play(command);
+    case V::Pause:
+        if (player_.isPlaying()) {
+            player_.pause();
+            paused_ = true;
+        }
+        return MediaError::None;
+    case V::Resume:
+        if (paused_) {
+            paused_ = false;
+            errorsAtPlayStart_ = player_.decodeErrors();
+            player_.play(loopEndUs_);
+        }
+        return MediaError::None;
+    case V::Stop:
+        player_.pause();
+        paused_ = false;
+        return MediaError::None;
+    case V::Seek:
+        return seek(command);
+    case V::Cue:
+        player_.pause();
+        paused_ = false;
+        return player_.seek(0);
+    case V::Status:
+        return status(command);
+    case V::Set:
+    case V::SetAudio:
+        return set(command);
+    case V::Where: {
+        const QRect r = command.region == MediaCommand::Region::Source ? sourceRect() : destinationIn(viewSize_);
+        returnString_ = QStringLiteral("%1 %2 %3 %4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+        return MediaError::None;
+    }
+    case V::Put:
+        (command.region == MediaCommand::Region::Source ? source_ : destination_) = command.rect;
+        emit geometryChanged();
+        return MediaError::None;
+    case V::Window:
+        emit visibilityRequested(command.show);
+        return MediaError::None;
+    case V::Capability:
+        if (command.item == "can play" || command.item == "can seek") {
+            returnString_ = yesNo(true);
+            return MediaError::None;
+        }
+        if (!isOpen)
+            return MediaError::NotOpen;
+        returnString_ = yesNo(command.item == "has video" || player_.info().hasAudio());
+        return MediaError::None;
+    case V::Info:
+        returnString_ = fileName_;
+        return MediaError::None;
+    default:
+        return MediaError::UnknownCommand;
+    }
+}
+
+MediaError MediaController::open(const MediaCommand& command) {
+    close();
+    if (!command.file.isEmpty())
+        fileName_ = command.file;
+    if (command.deviceType)
+        deviceType_ = *command.deviceType;
+    else if (!command.file.isEmpty())
+        deviceType_ = deviceTypeFromName(command.file).value_or(deviceType_);
+    const MediaError error = player_.open(fileName_);
+    if (error != MediaError::None)
+        return error;
+    alias_ = command.alias;
+    applyVolume();
+    loopStartUs_ = 0;
+    loopEndUs_ = player_.info().durationUs;
+    if (command.then == MediaCommand::Then::Play || autoPlay_) {
+        MediaCommand playCommand;
+        playCommand.verb = MediaCommand::Verb::Play;
+        return play(playCommand);
+    }
+    return MediaError::None;
+}
+
+void MediaController::close() {
+    player_.close();
+    paused_ = false;
+    alias_.clear();
+    emit pictureChanged();
+}
+
+MediaError MediaController::play(const MediaCommand& command) {
+    const int64_t durationUs = player_.info().durationUs;
+    int64_t startUs = player_.positionUs();
+    int64_t endUs = durationUs;
+    if (command.from) {
+        if (MediaError e = toMediaUs(*command.from, startUs); e != MediaError::None)
+            return e;
+    }
+    if (command.to) {
+        if (MediaError e = toMediaUs(*command.to, endUs); e != MediaError::None)
+            return e;
+    }
+    if (endUs < startUs)
+        return MediaError::ReversedRange;
+    // Play at the end starts over, as a user pressing Play after the film has run expects.
+    const bool restart = !command.from && !command.to && startUs >= durationUs;
+    if (restart)
+        startUs = 0;
+    if (command.from || restart) {
+        if (MediaError e = player_.seek(startUs); e != MediaError::None)
+            return e;
+    }
+    loopStartUs_ = command.from ? startUs : 0;
+    loopEndUs_ = endUs;
+    paused_ = false;
+    errorsAtPlayStart_ = player_.decodeErrors();
+    player_.play(endUs);
+    return MediaError::None;
+}
+
+MediaError MediaController::seek(const MediaCommand& command) {
+    player_.pause();
+    paused_ = false;
+    int64_t targetUs = 0;
+    switch (command.seekTarget) {
+    case MediaCommand::SeekTarget::Start: targetUs = 0; break;
+    case MediaCommand::SeekTarget::End: targetUs = player_.info().durationUs; break;
+    case MediaCommand::SeekTarget::Position:
+        if (MediaError e = toMediaUs(command.to.value_or(0), targetUs); e != MediaError::None)
+            return e;
+        break;
+    }
+    return player_.seek(targetUs);
+}
+
+MediaError MediaController::status(const MediaCommand& command) {
+    const QString& item = command.item;
+    const bool isOpen = player_.isOpen();
+    if (item == "mode") {
+        returnString_ = mode();
+    } else if (item == "ready" || item == "media present") {
+        returnString_ = yesNo(isOpen);
+    } else if (item == "time format") {
+        returnString_ = timeFormat_ == 0 ? QStringLiteral("frames") : QStringLiteral("milliseconds");
+    } else if (item == "speed") {
+        returnString_ = QString::number(speed_);
+    } else if (item == "volume") {
+        returnString_ = QString::number(std::lround(double(waveVolume_) * kMaxStringVolume / kMaxWaveVolume));
+    } else if (!isOpen) {
+        return MediaError::NotOpen;
+    } else if (item == "position") {
+        returnString_ = QString::number(position());
+    } else if (item == "length") {
+        returnString_ = QString::number(length());
+    } else if (item == "start position") {
+        returnString_ = QString::number(startPosition());
+    } else if (item == "frame rate") {
+        // Frames per second times 1000, as the classic command strings report it.
+        returnString_ = QString::number(std::lround(player_.info().frameRate * 1000));
+    } else if (item == "number of tracks") {
+        returnString_ = QStringLiteral("1");
+    } else {
+        return MediaError::BadArgument;
+    }
+    return MediaError::None;
+}
+
+MediaError MediaController::set(const MediaCommand& command) {
+    if (command.timeFormat)
+        timeFormat_ = *command.timeFormat;
+    if (command.audioOn)
+        setMute(!*command.audioOn);
+    if (command.speed) {
+        speed_ = *command.speed;
+        player_.setSpeed(speed_);
+    }
+    if (command.volume) {
+        waveVolume_ = int(std::lround(double(*command.volume) * kMaxWaveVolume / kMaxStringVolume));
+        applyVolume();
+    }
+    return MediaError::None;
+}
+
+void MediaController::waitForPlaybackEnd() {
+    QEventLoop loop;
+    connect(&player_, &Player::endReached, &loop, &QEventLoop::quit);
+    connect(this, &MediaController::pictureChanged, &loop, [&] {
+        if (!player_.isPlaying())
+            loop.quit();
+    });
+    waiting_ = true;
+    if (player_.isPlaying())
+        loop.exec();
+    waiting_ = false;
+}
+
+void MediaController::onEndReached() {
+    if (repeat_ && !waiting_ && loopEndUs_ > loopStartUs_) {
+        if (player_.seek(loopStartUs_) == MediaError::None) {
+            player_.play(loopEndUs_);
+            return;
+        }
+    }
+    if (player_.decodeErrors() > errorsAtPlayStart_)
+        error_ = MediaError::DecodeFailed;
+    if (pendingNotify_)
+        endPendingNotify(kNotifySuccessful);
+}
+
+void MediaController::endPendingNotify(int value) {
+    pendingNotify_ = false;
+    postNotify(value);
+}
+
+void MediaController::postNotify(int value) {
+    // Raised from the event loop, after the command's own call has returned.
+    QMetaObject::invokeMethod(this, [this, value] {
+        notifyValue_ = value;
+        emit commandDone();
+    }, Qt::QueuedConnection);
+}
+
+QString MediaController::mode() const {
+    if (!player_.isOpen())
+        return QStringLiteral("not ready");
+    if (player_.isPlaying())
+        return QStringLiteral("playing");
+    if (paused_)
+        return QStringLiteral("paused");
+    return QStringLiteral("stopped");
+}
+
+qint64 MediaController::position() {
+    return player_.isOpen() ? fromMediaUs(player_.positionUs()) : 0;
+}
+
+qint64 MediaController::length() const {
+    if (!player_.isOpen())
+        return 0;
+    const MediaInfo& info = player_.info();
+    return timeFormat_ == 0 ? info.frames.count() : std::llround(info.durationUs / 1000.0);
+}
+
+MediaError MediaController::toMediaUs(qint64 value, int64_t& us) const {
+    if (value < 0 || value > length())
+        return MediaError::PositionOutOfRange;
+    const MediaInfo& info = player_.info();
+    if (timeFormat_ == 0)
+        us = value >= info.frames.count() ? info.durationUs : info.frames.timeUs(int(value));
+    else
+        us = std::min<int64_t>(value * 1000, info.durationUs);
+    return MediaError::None;
+}
+
+qint64 MediaController::fromMediaUs(int64_t us) const {
+    const MediaInfo& info = player_.info();
+    if (timeFormat_ == 1)
+        return std::llround(us / 1000.0);
+    return us >= info.durationUs ? info.frames.count() : info.frames.frameAt(us);
+}
+
+QSize MediaController::displaySize() const {
+    const MediaInfo& info = player_.info();
+    const bool turned = info.rotationDegrees == 90 || info.rotationDegrees == 270;
+    return turned ? QSize(info.height, info.width) : QSize(info.width, info.height);
+}
+
+QRect MediaController::sourceRect() const {
+    return source_.value_or(QRect(QPoint(0, 0), displaySize()));
+}
+
+QRect MediaController::destinationIn(QSize view) const {
+    if (destination_)
+        return *destination_;
+    const QSize picture = sourceRect().size();
+    if (picture.isEmpty() || view.isEmpty())
+        return QRect(QPoint(0, 0), view);
+    // Scaled to the control, keeping the picture's proportions, centred.
+    const QSize fitted = picture.scaled(view, Qt::KeepAspectRatio);
+    return QRect(QPoint((view.width() - fitted.width()) / 2, (view.height() - fitted.height()) / 2), fitted);
+}
+
+} // namespace movra

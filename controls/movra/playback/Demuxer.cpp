@@ -1,0 +1,85 @@
+#include "Demuxer.h"
+
+namespace movra {
+namespace {
+// ffplay-style limits: stop reading when every stream has a comfortable backlog, or when the
+// backlog grows large in bytes (a badly interleaved file must not stall one stream's decoder).
+constexpr int kEnoughPacketsPerStream = 30;
+constexpr int64_t kMaxQueuedBytes = 16 * 1024 * 1024;
+}
+
+Demuxer::Demuxer(Pipeline& pipeline, AVFormatContext* format, int videoStream, int audioStream)
+    : p_(pipeline), format_(format), videoStream_(videoStream), audioStream_(audioStream) {
+    for (unsigned i = 0; i < format_->nb_streams; ++i) {
+        const bool used = int(i) == videoStream_ || int(i) == audioStream_;
+        format_->streams[i]->discard = used ? AVDISCARD_DEFAULT : AVDISCARD_ALL;
+    }
+}
+
+bool Demuxer::queuesFull() const {
+    if (p_.videoPackets.bytes() + p_.audioPackets.bytes() > kMaxQueuedBytes)
+        return true;
+    const bool videoEnough = p_.videoPackets.count() >= kEnoughPacketsPerStream;
+    const bool audioEnough = audioStream_ < 0 || p_.audioPackets.count() >= kEnoughPacketsPerStream;
+    return videoEnough && audioEnough;
+}
+
+void Demuxer::reposition(int64_t dts) {
+    if (av_seek_frame(format_, videoStream_, dts, AVSEEK_FLAG_BACKWARD) >= 0)
+        return;
+    // Some damaged files refuse a timestamp seek; decoding from the start still finds the frame.
+    if (avformat_seek_file(format_, videoStream_, INT64_MIN, INT64_MIN, dts, 0) < 0)
+        av_seek_frame(format_, -1, 0, AVSEEK_FLAG_BYTE | AVSEEK_FLAG_BACKWARD);
+}
+
+void Demuxer::run() {
+    PacketPtr packet(av_packet_alloc());
+    bool ended = false;
+    std::unique_lock lock(p_.mutex);
+    for (;;) {
+        p_.changed.wait(lock, [&] { return p_.quit || p_.seekPending || (!ended && !queuesFull()); });
+        if (p_.quit)
+            return;
+        if (p_.seekPending) {
+            p_.seekPending = false;
+            const int64_t dts = p_.seekDts;
+            lock.unlock();
+            reposition(dts);
+            lock.lock();
+            ended = false;
+            continue;
+        }
+        const int serial = p_.serial;
+        lock.unlock();
+        const int status = av_read_frame(format_, packet.get());
+        lock.lock();
+        if (p_.seekPending || serial != p_.serial) {
+            av_packet_unref(packet.get());
+            continue;
+        }
+        if (status == AVERROR(EAGAIN))
+            continue;
+        if (status < 0) {
+            // End of file, or a read error in a damaged one: either way nothing more comes.
+            ended = true;
+            p_.videoPackets.push(nullptr, serial);
+            if (audioStream_ >= 0)
+                p_.audioPackets.push(nullptr, serial);
+            p_.changed.notify_all();
+            continue;
+        }
+        PacketQueue* queue = packet->stream_index == videoStream_   ? &p_.videoPackets
+                             : packet->stream_index == audioStream_ ? &p_.audioPackets
+                                                                    : nullptr;
+        if (!queue) {
+            av_packet_unref(packet.get());
+            continue;
+        }
+        PacketPtr owned(av_packet_alloc());
+        av_packet_move_ref(owned.get(), packet.get());
+        queue->push(std::move(owned), serial);
+        p_.changed.notify_all();
+    }
+}
+
+} // namespace movra

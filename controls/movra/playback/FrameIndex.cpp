@@ -1,0 +1,72 @@
+#include "FrameIndex.h"
+
+#include <algorithm>
+
+extern "C" {
+#include <libavutil/mathematics.h>
+}
+
+namespace movra {
+
+FrameIndex::FrameIndex(std::vector<Packet> packets, int timeBaseNum, int timeBaseDen)
+    : tbNum_(timeBaseNum), tbDen_(timeBaseDen) {
+    pts_.reserve(packets.size());
+    for (const Packet& p : packets) {
+        pts_.push_back(p.pts);
+        if (p.key)
+            keyframes_.push_back(p);
+    }
+    std::sort(pts_.begin(), pts_.end());
+    std::sort(keyframes_.begin(), keyframes_.end(),
+              [](const Packet& a, const Packet& b) { return a.pts < b.pts; });
+}
+
+int64_t FrameIndex::toUs(int64_t streamTicks) const {
+    return av_rescale(streamTicks, int64_t(tbNum_) * 1000000, tbDen_);
+}
+
+int64_t FrameIndex::timeUs(int frame) const {
+    if (pts_.empty())
+        return 0;
+    frame = std::clamp(frame, 0, count() - 1);
+    return toUs(pts_[frame] - pts_.front());
+}
+
+int FrameIndex::frameAt(int64_t timeUs) const {
+    if (pts_.empty())
+        return 0;
+    // Binary search on times; the stored stamps are sorted so their times are too.
+    int lo = 0, hi = count() - 1;
+    while (lo < hi) {
+        int mid = (lo + hi + 1) / 2;
+        if (this->timeUs(mid) <= timeUs)
+            lo = mid;
+        else
+            hi = mid - 1;
+    }
+    return lo;
+}
+
+int FrameIndex::frameForPts(int64_t pts) const {
+    if (pts_.empty())
+        return 0;
+    auto it = std::lower_bound(pts_.begin(), pts_.end(), pts);
+    if (it == pts_.end())
+        return count() - 1;
+    if (it != pts_.begin() && pts - *(it - 1) < *it - pts)
+        --it;
+    return int(it - pts_.begin());
+}
+
+int64_t FrameIndex::seekDtsFor(int frame) const {
+    if (pts_.empty())
+        return 0;
+    const int64_t target = pts_[std::clamp(frame, 0, count() - 1)];
+    auto it = std::upper_bound(keyframes_.begin(), keyframes_.end(), target,
+                               [](int64_t t, const Packet& p) { return t < p.pts; });
+    if (it == keyframes_.begin())
+        return keyframes_.empty() ? pts_.front() : std::min(keyframes_.front().dts, pts_.front());
+    return std::prev(it)->dts;
+}
+
+} // namespace movra

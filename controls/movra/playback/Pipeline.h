@@ -1,0 +1,73 @@
+#pragma once
+#include "FfmpegPtr.h"
+
+#include <QImage>
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <mutex>
+
+namespace movra {
+
+// A compressed packet on its way from the demuxer to a decoder. A null packet marks the end
+// of the file. The serial is that of the open or seek that produced it.
+struct QueuedPacket {
+    PacketPtr packet;
+    int serial = 0;
+};
+
+// A decoded picture waiting to be shown; `end` marks that no more pictures follow.
+struct VideoFrame {
+    QImage image;
+    int frame = 0;
+    int64_t timeUs = 0;
+    int serial = 0;
+    bool end = false;
+};
+
+class PacketQueue {
+public:
+    void push(PacketPtr packet, int serial) {
+        bytes_ += packet ? packet->size : 0;
+        items_.push_back({std::move(packet), serial});
+    }
+    QueuedPacket pop() {
+        QueuedPacket item = std::move(items_.front());
+        items_.pop_front();
+        bytes_ -= item.packet ? item.packet->size : 0;
+        return item;
+    }
+    void clear() { items_.clear(); bytes_ = 0; }
+    bool empty() const { return items_.empty(); }
+    int count() const { return int(items_.size()); }
+    int64_t bytes() const { return bytes_; }
+
+private:
+    std::deque<QueuedPacket> items_;
+    int64_t bytes_ = 0;
+};
+
+// State shared by the demuxer, the decoders and the presenting side. One mutex guards all of it
+// and one condition wakes whoever waits for a change: the rates here are a few hundred events a
+// second at most, and a single lock cannot deadlock against itself.
+struct Pipeline {
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool quit = false;
+
+    // Bumped by every seek and by close; anything stamped with an older serial is stale.
+    int serial = 0;
+    bool seekPending = false;
+    int64_t seekDts = 0;        // where the demuxer repositions (video stream units)
+    int targetFrame = 0;        // first picture the video decoder delivers after the seek
+    int64_t targetUs = 0;       // sound before this media time is cut away after the seek
+    int speedPermille = 1000;   // playback rate the sound is resampled for
+
+    PacketQueue videoPackets;
+    PacketQueue audioPackets;
+    std::deque<VideoFrame> frames;
+
+    int decodeErrors = 0;       // packets a decoder refused since open
+};
+
+} // namespace movra

@@ -1,0 +1,298 @@
+#include "Player.h"
+
+#include "AudioDecoder.h"
+#include "AudioOutput.h"
+#include "AudioRing.h"
+#include "Demuxer.h"
+#include "VideoDecoder.h"
+
+#include <algorithm>
+#include <chrono>
+
+namespace movra {
+namespace {
+// A seek waits this long at most for its picture; decoding one GOP takes milliseconds, so only a
+// pathological file gets near it, and the UI thread is never held longer.
+constexpr std::chrono::milliseconds kSeekWait{5000};
+// When the picture queue runs dry during playback, look again this soon.
+constexpr int64_t kStarvedRecheckUs = 5000;
+// Sound is the master: when the running clock and the sound card part by more than this, the
+// clock jumps onto the sound. Well inside the ±40 ms that lip sync tolerates.
+constexpr int64_t kAudioResyncUs = 15000;
+}
+
+Player::Player(QObject* parent) : QObject(parent) {
+    // Damaged files make FFmpeg talk; the control reports errors through its own status instead.
+    av_log_set_level(AV_LOG_FATAL);
+    tick_.setSingleShot(true);
+    tick_.setTimerType(Qt::PreciseTimer);
+    connect(&tick_, &QTimer::timeout, this, &Player::presentTick);
+}
+
+Player::~Player() {
+    close();
+}
+
+MediaError Player::open(const QString& path) {
+    close();
+    ProbeResult probe = probeMedia(path);
+    if (probe.error != MediaError::None)
+        return probe.error;
+    info_ = std::move(probe.info);
+
+    MediaError error = openContainer(path, format_);
+    if (error == MediaError::None)
+        error = openDecoder(format_.get(), info_.videoStream, 0, videoCodec_);
+    if (error != MediaError::None) {
+        close();
+        return error;
+    }
+    pipeline_ = std::make_unique<Pipeline>();
+    pipeline_->speedPermille = speedPermille_;
+    int audioStream = -1;
+    if (info_.hasAudio() && AudioOutput::deviceAvailable() &&
+        openDecoder(format_.get(), info_.audioStream, 1, audioCodec_) == MediaError::None) {
+        audioStream = info_.audioStream;
+        ring_ = std::make_unique<AudioRing>();
+        audioOutput_ = std::make_unique<AudioOutput>(*pipeline_, *ring_);
+        audioOutput_->setVolume(volume_);
+        audioDecoder_ = std::make_unique<AudioDecoder>(*pipeline_, *ring_, audioCodec_.get(),
+                                                       format_->streams[audioStream]->time_base, info_.zeroUs,
+                                                       audioOutput_->sampleRate(), audioOutput_->channelCount());
+    }
+    demuxer_ = std::make_unique<Demuxer>(*pipeline_, format_.get(), info_.videoStream, audioStream);
+    videoDecoder_ = std::make_unique<VideoDecoder>(*pipeline_, videoCodec_.get(), info_.frames);
+    demuxThread_ = std::thread([this] { demuxer_->run(); });
+    videoThread_ = std::thread([this] { videoDecoder_->run(); });
+    if (audioDecoder_)
+        audioThread_ = std::thread([this] { audioDecoder_->run(); });
+    open_ = true;
+    dropped_ = 0;
+
+    error = seek(0);
+    if (error != MediaError::None) {
+        close();
+        return error;
+    }
+    return MediaError::None;
+}
+
+void Player::close() {
+    tick_.stop();
+    playing_ = false;
+    if (pipeline_) {
+        {
+            std::lock_guard lock(pipeline_->mutex);
+            pipeline_->quit = true;
+            ++pipeline_->serial;
+        }
+        pipeline_->changed.notify_all();
+    }
+    for (std::thread* t : {&demuxThread_, &videoThread_, &audioThread_})
+        if (t->joinable())
+            t->join();
+    audioOutput_.reset();
+    audioDecoder_.reset();
+    videoDecoder_.reset();
+    demuxer_.reset();
+    ring_.reset();
+    pipeline_.reset();
+    audioCodec_.reset();
+    videoCodec_.reset();
+    format_.reset();
+    info_ = MediaInfo{};
+    image_ = QImage();
+    frame_ = 0;
+    positionUs_ = 0;
+    clock_.stop();
+    clock_.set(0);
+    open_ = false;
+}
+
+MediaError Player::seek(int64_t timeUs) {
+    if (!open_)
+        return MediaError::NotOpen;
+    const bool wasPlaying = playing_;
+    halt();
+    timeUs = std::clamp<int64_t>(timeUs, 0, info_.durationUs);
+    const int frame = info_.frames.frameAt(timeUs);
+
+    MediaError error = MediaError::None;
+    {
+        std::unique_lock lock(pipeline_->mutex);
+        Pipeline& p = *pipeline_;
+        ++p.serial;
+        p.seekPending = true;
+        p.seekDts = info_.frames.seekDtsFor(frame);
+        p.targetFrame = frame;
+        p.targetUs = timeUs;
+        p.speedPermille = speedPermille_;
+        p.videoPackets.clear();
+        p.audioPackets.clear();
+        p.frames.clear();
+        if (ring_)
+            ring_->clear();
+        p.changed.notify_all();
+        // Only pictures of the current serial reach the queue, so its first entry is the answer.
+        if (!p.changed.wait_for(lock, kSeekWait, [&] { return !p.frames.empty(); })) {
+            error = MediaError::SeekTimedOut;
+        } else {
+            VideoFrame shown = std::move(p.frames.front());
+            p.frames.pop_front();
+            p.changed.notify_all();
+            if (shown.end) {
+                error = MediaError::DecodeFailed;
+            } else {
+                image_ = std::move(shown.image);
+                frame_ = shown.frame;
+            }
+        }
+    }
+    if (audioOutput_)
+        audioOutput_->dropQueued();
+    positionUs_ = timeUs;
+    clock_.set(timeUs);
+    emit frameShown();
+    if (wasPlaying && error == MediaError::None)
+        play(endUs_);
+    return error;
+}
+
+void Player::play(int64_t endUs) {
+    if (!open_)
+        return;
+    halt();
+    endUs_ = std::clamp<int64_t>(endUs, 0, info_.durationUs);
+    playing_ = true;
+    clock_.setRate(speedPermille_ / 1000.0);
+    clock_.set(positionUs_);
+    clock_.start();
+    if (audioOutput_)
+        audioOutput_->start();
+    scheduleTick(positionUs_, positionUs_);
+}
+
+void Player::halt() {
+    if (!playing_)
+        return;
+    positionUs_ = std::clamp<int64_t>(clock_.nowUs(), 0, endUs_);
+    playing_ = false;
+    tick_.stop();
+    clock_.stop();
+    clock_.set(positionUs_);
+    if (audioOutput_)
+        audioOutput_->suspend();
+}
+
+void Player::pause() {
+    halt();
+}
+
+int64_t Player::positionUs() {
+    return playing_ ? std::clamp<int64_t>(clock_.nowUs(), 0, endUs_) : positionUs_;
+}
+
+void Player::setSpeed(int permille) {
+    speedPermille_ = permille;
+    clock_.setRate(permille / 1000.0);
+    // The sound is resampled for one rate per seek; seeking to where we are applies the new one.
+    if (open_ && audioOutput_)
+        seek(positionUs());
+}
+
+void Player::setVolume(double linear) {
+    volume_ = linear;
+    if (audioOutput_)
+        audioOutput_->setVolume(linear);
+}
+
+int Player::decodeErrors() const {
+    if (!pipeline_)
+        return 0;
+    std::lock_guard lock(pipeline_->mutex);
+    return pipeline_->decodeErrors;
+}
+
+int64_t Player::clockNowUs() {
+    int64_t now = clock_.nowUs();
+    int64_t soundUs = 0;
+    if (audioOutput_ && audioOutput_->mediaTimeUs(soundUs) && std::abs(soundUs - now) > kAudioResyncUs) {
+        clock_.set(soundUs);
+        now = soundUs;
+    }
+    return now;
+}
+
+void Player::presentTick() {
+    if (!playing_)
+        return;
+    const int64_t now = clockNowUs();
+    if (now >= endUs_) {
+        finishAtEnd();
+        return;
+    }
+    VideoFrame show;
+    bool haveShow = false;
+    int64_t nextDueUs = now + kStarvedRecheckUs;
+    {
+        std::lock_guard lock(pipeline_->mutex);
+        auto& frames = pipeline_->frames;
+        while (!frames.empty()) {
+            VideoFrame& next = frames.front();
+            if (next.end) {
+                nextDueUs = endUs_;
+                break;
+            }
+            if (next.timeUs > now) {
+                nextDueUs = next.timeUs;
+                break;
+            }
+            // Of the pictures already due only the latest is shown; the others are late.
+            if (haveShow)
+                ++dropped_;
+            show = std::move(next);
+            haveShow = true;
+            frames.pop_front();
+        }
+        pipeline_->changed.notify_all();
+    }
+    if (haveShow) {
+        image_ = std::move(show.image);
+        frame_ = show.frame;
+        emit frameShown();
+    }
+    scheduleTick(std::min(nextDueUs, endUs_), now);
+}
+
+void Player::scheduleTick(int64_t dueUs, int64_t nowUs) {
+    const double rate = speedPermille_ / 1000.0;
+    const int64_t waitUs = std::max<int64_t>(int64_t((dueUs - nowUs) / rate), 0);
+    tick_.start(int((waitUs + 999) / 1000));
+}
+
+void Player::finishAtEnd() {
+    halt();
+    positionUs_ = endUs_;
+    clock_.set(endUs_);
+    const int endFrame = info_.frames.frameAt(endUs_);
+    bool shown = false;
+    {
+        // Pictures already decoded up to the end are shown without a new seek.
+        std::lock_guard lock(pipeline_->mutex);
+        auto& frames = pipeline_->frames;
+        while (!frames.empty() && !frames.front().end && frames.front().frame <= endFrame) {
+            image_ = std::move(frames.front().image);
+            frame_ = frames.front().frame;
+            frames.pop_front();
+            shown = true;
+        }
+        pipeline_->changed.notify_all();
+    }
+    if (frame_ != endFrame)
+        seek(endUs_);
+    else if (shown)
+        emit frameShown();
+    emit endReached();
+}
+
+} // namespace movra

@@ -1,0 +1,134 @@
+#include "VideoDecoder.h"
+
+namespace movra {
+
+VideoDecoder::VideoDecoder(Pipeline& pipeline, AVCodecContext* codec, const FrameIndex& index)
+    : p_(pipeline), codec_(codec), index_(index), decoded_(av_frame_alloc()), held_(av_frame_alloc()) {}
+
+void VideoDecoder::run() {
+    std::unique_lock lock(p_.mutex);
+    for (;;) {
+        p_.changed.wait(lock, [&] { return p_.quit || !p_.videoPackets.empty(); });
+        if (p_.quit)
+            return;
+        QueuedPacket item = p_.videoPackets.pop();
+        p_.changed.notify_all();
+        if (item.serial != p_.serial)
+            continue;
+        if (item.serial != decoderSerial_) {
+            avcodec_flush_buffers(codec_);
+            decoderSerial_ = item.serial;
+            targetFrame_ = p_.targetFrame;
+            delivered_ = false;
+            lastFrame_ = -1;
+            av_frame_unref(held_.get());
+        }
+        lock.unlock();
+        decodePacket(item.packet.get(), item.serial);
+        lock.lock();
+        if (!item.packet && item.serial == p_.serial) {
+            p_.frames.push_back(VideoFrame{{}, 0, 0, item.serial, true});
+            p_.changed.notify_all();
+        }
+    }
+}
+
+void VideoDecoder::decodePacket(AVPacket* packet, int serial) {
+    if (avcodec_send_packet(codec_, packet) < 0) {
+        std::lock_guard lock(p_.mutex);
+        ++p_.decodeErrors;
+        if (packet)
+            return;
+    }
+    for (;;) {
+        const int status = avcodec_receive_frame(codec_, decoded_.get());
+        if (status == AVERROR(EAGAIN) || status == AVERROR_EOF)
+            break;
+        if (status < 0) {
+            std::lock_guard lock(p_.mutex);
+            ++p_.decodeErrors;
+            break;
+        }
+        const int64_t pts = decoded_->best_effort_timestamp;
+        const int frame = pts != AV_NOPTS_VALUE ? index_.frameForPts(pts) : lastFrame_ + 1;
+        lastFrame_ = frame;
+        if (!delivered_ && frame < targetFrame_) {
+            av_frame_unref(held_.get());
+            av_frame_move_ref(held_.get(), decoded_.get());
+            continue;
+        }
+        const bool fresh = deliver(decoded_.get(), serial);
+        av_frame_unref(decoded_.get());
+        if (!fresh)
+            return;
+    }
+    // The file ended before the target: show the last picture there was rather than none.
+    if (!packet && !delivered_ && held_->format >= 0)
+        deliver(held_.get(), serial);
+}
+
+bool VideoDecoder::deliver(AVFrame* frame, int serial) {
+    VideoFrame item;
+    item.frame = frame == held_.get() ? index_.frameForPts(frame->best_effort_timestamp) : lastFrame_;
+    if (frame->best_effort_timestamp == AV_NOPTS_VALUE)
+        item.frame = lastFrame_;
+    item.timeUs = index_.timeUs(item.frame);
+    item.serial = serial;
+    item.image = toImage(frame);
+    if (item.image.isNull()) {
+        std::lock_guard lock(p_.mutex);
+        ++p_.decodeErrors;
+        return true;
+    }
+    std::unique_lock lock(p_.mutex);
+    p_.changed.wait(lock, [&] {
+        return p_.quit || p_.serial != serial || int(p_.frames.size()) < kMaxQueuedFrames;
+    });
+    if (p_.quit || p_.serial != serial)
+        return false;
+    p_.frames.push_back(std::move(item));
+    delivered_ = true;
+    p_.changed.notify_all();
+    return true;
+}
+
+namespace {
+// The JPEG-range formats are deprecated in swscale: the plain format with the full range flag
+// is the same picture.
+AVPixelFormat withoutJpegRange(AVPixelFormat format, bool& fullRange) {
+    switch (format) {
+    case AV_PIX_FMT_YUVJ420P: fullRange = true; return AV_PIX_FMT_YUV420P;
+    case AV_PIX_FMT_YUVJ422P: fullRange = true; return AV_PIX_FMT_YUV422P;
+    case AV_PIX_FMT_YUVJ444P: fullRange = true; return AV_PIX_FMT_YUV444P;
+    case AV_PIX_FMT_YUVJ440P: fullRange = true; return AV_PIX_FMT_YUV440P;
+    case AV_PIX_FMT_YUVJ411P: fullRange = true; return AV_PIX_FMT_YUV411P;
+    default: return format;
+    }
+}
+} // namespace
+
+QImage VideoDecoder::toImage(const AVFrame* frame) {
+    if (frame->width <= 0 || frame->height <= 0)
+        return {};
+    bool fullRange = frame->color_range == AVCOL_RANGE_JPEG;
+    const AVPixelFormat source = withoutJpegRange(AVPixelFormat(frame->format), fullRange);
+    // Decoders may change size or pixel format mid-stream; the cached context follows them.
+    scaler_.reset(sws_getCachedContext(scaler_.release(), frame->width, frame->height, source,
+                                       frame->width, frame->height, AV_PIX_FMT_RGB32, SWS_BICUBIC,
+                                       nullptr, nullptr, nullptr));
+    if (!scaler_)
+        return {};
+    const int colourSpace = frame->colorspace == AVCOL_SPC_BT709 ? SWS_CS_ITU709 : SWS_CS_DEFAULT;
+    sws_setColorspaceDetails(scaler_.get(), sws_getCoefficients(colourSpace), fullRange ? 1 : 0,
+                             sws_getCoefficients(SWS_CS_DEFAULT), 1, 0, 1 << 16, 1 << 16);
+    QImage image(frame->width, frame->height, QImage::Format_RGB32);
+    if (image.isNull())
+        return {};
+    uint8_t* planes[4] = {image.bits(), nullptr, nullptr, nullptr};
+    int strides[4] = {int(image.bytesPerLine()), 0, 0, 0};
+    if (sws_scale(scaler_.get(), frame->data, frame->linesize, 0, frame->height, planes, strides) <= 0)
+        return {};
+    return image;
+}
+
+} // namespace movra

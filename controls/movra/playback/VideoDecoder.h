@@ -1,0 +1,37 @@
+#pragma once
+#include "FrameIndex.h"
+#include "Pipeline.h"
+
+namespace movra {
+
+// Decodes the video packets into pictures for the frame queue. After a seek it decodes from the
+// keyframe and throws away every picture before the target, so the first picture delivered is
+// exactly the frame asked for. Runs on its own thread; sleeps while the frame queue is full.
+class VideoDecoder {
+public:
+    // The queue holds a few pictures: enough to ride out a slow frame, small enough that a seek
+    // throws little work away.
+    static constexpr int kMaxQueuedFrames = 3;
+
+    VideoDecoder(Pipeline& pipeline, AVCodecContext* codec, const FrameIndex& index);
+    void run();
+
+private:
+    void decodePacket(AVPacket* packet, int serial);
+    // Converts and queues one picture; false when a seek or close made it stale meanwhile.
+    bool deliver(AVFrame* frame, int serial);
+    QImage toImage(const AVFrame* frame);
+
+    Pipeline& p_;
+    AVCodecContext* codec_;
+    const FrameIndex& index_;
+    SwsPtr scaler_;
+    FramePtr decoded_;
+    FramePtr held_;             // last picture before the target, shown if the target never comes
+    int decoderSerial_ = -1;
+    int targetFrame_ = 0;
+    bool delivered_ = false;
+    int lastFrame_ = -1;
+};
+
+} // namespace movra

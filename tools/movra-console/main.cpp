@@ -1,0 +1,123 @@
+// movra-console [FILE]: drives the video control from standard input, without a screen.
+// A plain line is a media command string; a line starting with ':' is a tool command. After
+// every line one tab-separated status line is printed:
+// ReturnString, ErrorCode, ErrorMessage, Mode, Position, Length.
+#include "Movra.h"
+
+#include <QApplication>
+#include <QEventLoop>
+#include <QMetaProperty>
+#include <QTimer>
+#include <QVariant>
+#include <cstdio>
+#include <iostream>
+#include <string>
+
+namespace {
+
+const QStringList kSettableProperties{"FileName", "DeviceType", "From", "To", "TimeFormat", "Speed",
+                                      "WaveVolume", "Mute", "Repeat", "AutoPlay", "Notify"};
+
+void setDeviceTypeFromName(Movra& movra, const QString& path) {
+    const QString ending = path.right(4).toUpper();
+    if (ending == ".AVI")
+        movra.setDeviceType(Movra::kDeviceAvi);
+    else if (ending == ".MOV")
+        movra.setDeviceType(Movra::kDeviceMov);
+}
+
+void runEventsFor(int milliseconds) {
+    QEventLoop loop;
+    QTimer::singleShot(milliseconds, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+// Returns an error text for the tool's own mistakes, or an empty text.
+QString runToolCommand(Movra& movra, const QString& line) {
+    const QString rest = line.mid(1).trimmed();
+    const QString verb = rest.section(u' ', 0, 0, QString::SectionSkipEmpty);
+    const QString argument = rest.section(u' ', 1, -1, QString::SectionSkipEmpty);
+    bool ok = false;
+    if (verb == "command") {
+        const int code = argument.toInt(&ok);
+        if (!ok)
+            return QStringLiteral(":command needs a number");
+        movra.setCommand(code);
+    } else if (verb == "set") {
+        const QString name = argument.section(u' ', 0, 0, QString::SectionSkipEmpty);
+        const QString value = argument.section(u' ', 1, -1, QString::SectionSkipEmpty);
+        if (!kSettableProperties.contains(name))
+            return QStringLiteral(":set knows ") + kSettableProperties.join(u' ');
+        if (name == "FileName") {
+            movra.setFileName(value);
+            setDeviceTypeFromName(movra, value);
+        } else {
+            const QMetaProperty property =
+                movra.metaObject()->property(movra.metaObject()->indexOfProperty(name.toLatin1()));
+            QVariant converted;
+            if (property.typeId() == QMetaType::Bool) {
+                const QString v = value.toLower();
+                if (v != "true" && v != "false" && v != "1" && v != "0" && v != "-1")
+                    return QStringLiteral(":set %1 needs true or false").arg(name);
+                converted = v == "true" || v == "1" || v == "-1";
+            } else {
+                converted = value.toInt(&ok);
+                if (!ok)
+                    return QStringLiteral(":set %1 needs a number").arg(name);
+            }
+            property.write(&movra, converted);
+        }
+    } else if (verb == "wait") {
+        const int ms = argument.toInt(&ok);
+        if (!ok || ms < 0)
+            return QStringLiteral(":wait needs milliseconds");
+        runEventsFor(ms);
+    } else if (verb == "grab") {
+        const QImage frame = movra.shownFrame();
+        if (frame.isNull())
+            return QStringLiteral(":grab: no picture is shown");
+        if (!frame.save(argument))
+            return QStringLiteral(":grab: cannot write ") + argument;
+    } else {
+        return QStringLiteral("unknown tool command; use :command, :set, :wait or :grab");
+    }
+    return {};
+}
+
+QString oneLine(QString text) {
+    return text.replace(u'\t', u' ').replace(u'\n', u' ');
+}
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    Movra movra;
+    movra.resize(320, 240);
+    movra.show();
+    const QStringList args = app.arguments();
+    if (args.size() > 1) {
+        movra.setFileName(args[1]);
+        setDeviceTypeFromName(movra, args[1]);
+    }
+    std::string raw;
+    while (std::getline(std::cin, raw)) {
+        const QString line = QString::fromStdString(raw).trimmed();
+        QString toolError;
+        if (line.startsWith(u':'))
+            toolError = runToolCommand(movra, line);
+        else
+            movra.setCommandString(line);
+        QCoreApplication::processEvents();
+        if (!toolError.isEmpty())
+            std::fprintf(stderr, "%s\n", qPrintable(toolError));
+        const QString status = QStringList{oneLine(movra.ReturnString()), QString::number(movra.ErrorCode()),
+                                           oneLine(movra.ErrorMessage()), movra.Mode(),
+                                           QString::number(movra.Position()), QString::number(movra.Length())}
+                                   .join(u'\t');
+        std::printf("%s\n", qPrintable(status));
+        std::fflush(stdout);
+    }
+    return 0;
+}
