@@ -1,0 +1,98 @@
+// Every clip of the shared video corpus through the playback engine: the playable ones open with
+// the manifest's frame count and duration and seek to exactly the frame asked for; the damaged
+// ones give an error or play what they can, never crash or hang.
+#include "Player.h"
+#include "VideoCorpus.h"
+
+#include <QSignalSpy>
+#include <QTest>
+
+using movra::MediaError;
+using movra::Player;
+
+class MediaFilesTest : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void playableClipOpensWithManifestFacts_data() { clipsWhere("ok"); }
+    void playableClipOpensWithManifestFacts();
+    void seekShowsExactlyTheFrameAsked_data() { clipsWhere("ok"); }
+    void seekShowsExactlyTheFrameAsked();
+    void refusedClipGivesError_data() { clipsWhere("fail"); }
+    void refusedClipGivesError();
+    void damagedClipOpensOrFailsCleanly_data() { clipsWhere("either"); }
+    void damagedClipOpensOrFailsCleanly();
+
+private:
+    void clipsWhere(const QString& expect);
+};
+
+void MediaFilesTest::initTestCase() {
+    QVERIFY2(!readVideoCorpus().isEmpty(), "video manifest not found");
+}
+
+void MediaFilesTest::clipsWhere(const QString& expect) {
+    QTest::addColumn<CorpusClip>("clip");
+    for (const CorpusClip& clip : readVideoCorpus())
+        if (clip.expect == expect)
+            QTest::newRow(qPrintable(clip.name)) << clip;
+}
+
+void MediaFilesTest::playableClipOpensWithManifestFacts() {
+    QFETCH(CorpusClip, clip);
+    Player player;
+    QCOMPARE(player.open(clip.path), MediaError::None);
+    QCOMPARE(player.info().frames.count(), clip.frames);
+    QVERIFY2(std::abs(player.info().durationUs / 1000 - clip.durationMs) <= 1,
+             qPrintable(QString::number(player.info().durationUs)));
+    QCOMPARE(readBarcode(player.currentImage()), 0);
+}
+
+void MediaFilesTest::seekShowsExactlyTheFrameAsked() {
+    QFETCH(CorpusClip, clip);
+    Player player;
+    QCOMPARE(player.open(clip.path), MediaError::None);
+    const int last = clip.frames - 1;
+    // Forwards, backwards across keyframes, the ends, and a frame right after another.
+    for (int frame : {last / 2, 1, last, last * 3 / 4 + 1, last / 4, last / 4 + 1, 0}) {
+        QCOMPARE(player.seek(player.info().frames.timeUs(frame)), MediaError::None);
+        QCOMPARE(player.currentFrame(), frame);
+        QCOMPARE(readBarcode(player.currentImage()), frame);
+    }
+    for (int frame : {last / 3, last - 1}) {
+        QCOMPARE(player.seek(player.info().frames.timeUs(frame)), MediaError::None);
+        const double difference = meanDifference(player.currentImage(), referenceFrame(clip.path, frame));
+        QVERIFY2(difference < 3.0, qPrintable(QStringLiteral("frame %1 differs by %2").arg(frame).arg(difference)));
+    }
+}
+
+void MediaFilesTest::refusedClipGivesError() {
+    QFETCH(CorpusClip, clip);
+    Player player;
+    const MediaError error = player.open(clip.path);
+    QVERIFY(error != MediaError::None);
+    QVERIFY(!movra::errorMessage(error).isEmpty());
+    QVERIFY(!player.isOpen());
+    QVERIFY(player.currentImage().isNull());
+}
+
+void MediaFilesTest::damagedClipOpensOrFailsCleanly() {
+    QFETCH(CorpusClip, clip);
+    Player player;
+    if (player.open(clip.path) != MediaError::None) {
+        QVERIFY(!player.isOpen());
+        return;
+    }
+    // What opens plays to its end: seek near the end and let the rest run on the silent clock.
+    const int count = player.info().frames.count();
+    QVERIFY(count > 0);
+    QCOMPARE(player.seek(player.info().frames.timeUs(std::max(0, count - 5))), MediaError::None);
+    QSignalSpy ended(&player, &Player::endReached);
+    player.play(player.info().durationUs);
+    QVERIFY(ended.wait(5000));
+    QVERIFY(!player.isPlaying());
+    QVERIFY(!player.currentImage().isNull());
+}
+
+QTEST_GUILESS_MAIN(MediaFilesTest)
+#include "MediaFilesTest.moc"
