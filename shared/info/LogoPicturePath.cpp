@@ -1,0 +1,3 @@
+#include "LogoPicturePath.h"
+
+QString LogoPicturePath;

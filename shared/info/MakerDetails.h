@@ -1,0 +1,16 @@
+#pragma once
+
+// The maker of the suite, as both informational windows name it.
+namespace maker {
+
+inline constexpr char kNotice[] = "Copyright (c) 1994-1997 Quillmere Visual Systems, Inc.";
+inline constexpr char kCompanyName[] = "Quillmere Visual Systems, Inc.";
+inline constexpr char kStreetAddress[] = "1200 Lantern Row, Suite 555";
+inline constexpr char kCityStatePostcode[] = "Lumenton, OR 97555";
+inline constexpr char kOrderPhone[] = "1-800-555-0199";
+inline constexpr char kInformationPhone[] = "(541) 555-0123";
+inline constexpr char kFax[] = "(541) 555-0187";
+inline constexpr char kWebAddress[] = "http://www.quillmere.example";
+inline constexpr char kForumKeyword[] = "QUILLMERE";
+
+} // namespace maker
