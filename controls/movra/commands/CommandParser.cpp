@@ -297,16 +297,18 @@ ParsedCommand parseCommandString(const QString& text, const QStringList& deviceN
         return result;
     }
     const QString next = tokens.peek();
-    if (!tokens.atEnd() && next != "wait" && next != "notify" && !leadingKeywords().value(*verb).contains(next)) {
-        // Not a keyword of this command, so it names the device.
+    const bool keyword = next == "wait" || next == "notify" || leadingKeywords().value(*verb).contains(next);
+    if (!tokens.atEnd() && !keyword) {
         bool known = next == "all";
         for (const QString& name : deviceNames)
             known = known || (!name.isEmpty() && name.compare(next, Qt::CaseInsensitive) == 0);
-        if (!known) {
+        // An unknown word followed by more is taken for a device name; alone it is a bad argument.
+        if (known) {
+            tokens.take();
+        } else if (!tokens.peek(1).isEmpty()) {
             result.error = MediaError::UnknownDevice;
             return result;
         }
-        tokens.take();
     }
     result.error = parseArguments(tokens, result.command);
     return result;
