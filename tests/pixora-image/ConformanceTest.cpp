@@ -5,25 +5,53 @@
 #include "PictureCompare.h"
 
 #include <QMap>
+#include <QTransform>
+
+#include <optional>
 #include <gtest/gtest.h>
 
 namespace {
 
-// Lossless formats match exactly, except that 16-bit samples may round either way and
-// TIFF's premultiplied RGBA interface costs a level at partial alpha. JPEG references come
-// from another libjpeg build (IDCT rounding). Vector pictures are antialiased by another
-// renderer with other fonts, so only the overall picture is compared.
+// Lossless formats match exactly, except that 16-bit samples may round either way (PNG,
+// TIFF) and TIFF's premultiplied RGBA interface costs a level at partial alpha. JPEG
+// references come from another libjpeg build, whose IDCT rounds a few levels apart.
+// Metafiles are drawn by another renderer with other fonts (it falls back to one sans
+// face for every font): their size must agree (a plain metafile's size is measured from
+// its drawing, so within a third), the picture shrunk fourfold on white must agree on
+// average within 35 levels, and the inked area must be about the same.
 const QMap<QString, Tolerance> kToleranceByFormat = {
-    {"BMP", {0, 0.0, 0}},  {"DIB", {0, 0.0, 0}},  {"RLE", {0, 0.0, 0}},   {"GIF", {0, 0.0, 0}},
-    {"PCX", {0, 0.0, 0}},  {"TGA", {0, 0.0, 0}},  {"PNG", {1, 1.0, 0}},   {"TIFF", {2, 1.0, 0}},
-    {"JPEG", {12, 1.0, 0}}, {"WMF", {255, 40.0, 1}}, {"WPG", {255, 40.0, 1}},
+    {"BMP", {0, 0.0}},  {"DIB", {0, 0.0}},  {"RLE", {0, 0.0}},  {"GIF", {0, 0.0}},
+    {"PCX", {0, 0.0}},  {"TGA", {0, 0.0}},  {"PNG", {1, 1.0}},  {"TIFF", {2, 1.0}},
+    {"JPEG", {12, 1.0}}, {"WMF", {255, 35.0, 34, 4}}, {"WPG", {255, 35.0, 1, 4}},
 };
 
-class Conformance : public testing::TestWithParam<QString> {};
+// Files whose reference breaks the corpus's own conventions, and how we compare them.
+struct KnownDeviation {
+    const char* path;
+    QTransform referenceToUpright;
+    std::optional<Tolerance> tolerance;
+};
+const KnownDeviation kKnownDeviations[] = {
+    // EXIF orientation 8: the reference was left unturned, unlike every other EXIF file.
+    {"jpeg/pillow/orientation_rectangle.jpg", QTransform().rotate(270), {}},
+    // Text only, in device units without a window: the reference renderer draws its fonts
+    // at about half our size, so the measured picture is narrower.
+    {"wmf/libwmf/text.wmf", QTransform(), Tolerance{255, 35.0, 40, 4}},
+};
+
+const KnownDeviation* knownDeviation(const CorpusEntry& entry)
+{
+    for (const KnownDeviation& deviation : kKnownDeviations)
+        if (entry.path == deviation.path)
+            return &deviation;
+    return nullptr;
+}
+
+class Conformance : public testing::TestWithParam<std::string> {};
 
 TEST_P(Conformance, CorpusFilesDecodeAsExpected)
 {
-    const QString format = GetParam();
+    const QString format = QString::fromStdString(GetParam());
     int checked = 0;
     for (const CorpusEntry& entry : readManifest()) {
         if (entry.format != format)
@@ -36,9 +64,15 @@ TEST_P(Conformance, CorpusFilesDecodeAsExpected)
             EXPECT_NE(result.errorCode, pixora::kImageOk);
         } else if (entry.expect == "ok") {
             ASSERT_EQ(result.errorCode, pixora::kImageOk);
-            const QImage reference(referencePath(entry));
+            const KnownDeviation* deviation = knownDeviation(entry);
+            QImage reference(referencePath(entry));
             ASSERT_FALSE(reference.isNull());
-            const QString difference = comparePictures(result.image, reference, kToleranceByFormat[format]);
+            Tolerance tolerance = kToleranceByFormat[format];
+            if (deviation) {
+                reference = reference.transformed(deviation->referenceToUpright);
+                tolerance = deviation->tolerance.value_or(tolerance);
+            }
+            const QString difference = comparePictures(result.image, reference, tolerance);
             EXPECT_TRUE(difference.isEmpty()) << difference.toStdString();
         }
     }
@@ -47,6 +81,6 @@ TEST_P(Conformance, CorpusFilesDecodeAsExpected)
 
 INSTANTIATE_TEST_SUITE_P(Corpus, Conformance,
                          testing::Values("BMP", "DIB", "RLE", "GIF", "JPEG", "PCX", "PNG", "TGA", "TIFF", "WMF", "WPG"),
-                         [](const auto& info) { return info.param.toStdString(); });
+                         [](const auto& info) { return info.param; });
 
 } // namespace

@@ -1,15 +1,60 @@
 #include "PictureCompare.h"
 
+#include <QPainter>
+
 #include <cstdlib>
+
+namespace {
+
+bool sizeWithinSlack(int actual, int reference, int slackPercent)
+{
+    return std::abs(actual - reference) * 100 <= reference * slackPercent || actual == reference;
+}
+
+// For loose comparisons: the overall picture on white, small details averaged away.
+QImage flattenedAndShrunk(const QImage& image, QSize size)
+{
+    QImage flat(image.size(), QImage::Format_RGB32);
+    flat.fill(Qt::white);
+    QPainter painter(&flat);
+    painter.drawImage(0, 0, image);
+    painter.end();
+    return flat.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+}
+
+// Pixels visibly darker or more coloured than white.
+qint64 inkedPixels(const QImage& flat)
+{
+    constexpr int kInkThreshold = 32;
+    qint64 count = 0;
+    for (int y = 0; y < flat.height(); ++y) {
+        const auto* row = reinterpret_cast<const QRgb*>(flat.constScanLine(y));
+        for (int x = 0; x < flat.width(); ++x)
+            count += 255 - qMin(qMin(qRed(row[x]), qGreen(row[x])), qBlue(row[x])) > kInkThreshold;
+    }
+    return count;
+}
+
+} // namespace
 
 QString comparePictures(const QImage& actualIn, const QImage& referenceIn, const Tolerance& tolerance)
 {
-    const QImage actual = actualIn.convertToFormat(QImage::Format_ARGB32);
-    const QImage reference = referenceIn.convertToFormat(QImage::Format_ARGB32);
-    if (std::abs(actual.width() - reference.width()) > tolerance.sizeSlack
-        || std::abs(actual.height() - reference.height()) > tolerance.sizeSlack)
+    if (!sizeWithinSlack(actualIn.width(), referenceIn.width(), tolerance.sizeSlackPercent)
+        || !sizeWithinSlack(actualIn.height(), referenceIn.height(), tolerance.sizeSlackPercent))
         return QString("size %1x%2, reference %3x%4")
-            .arg(actual.width()).arg(actual.height()).arg(reference.width()).arg(reference.height());
+            .arg(actualIn.width()).arg(actualIn.height()).arg(referenceIn.width()).arg(referenceIn.height());
+    QImage actual = actualIn.convertToFormat(QImage::Format_ARGB32);
+    QImage reference = referenceIn.convertToFormat(QImage::Format_ARGB32);
+    if (tolerance.blurFactor > 1) {
+        const QSize small = (reference.size() / tolerance.blurFactor).expandedTo(QSize(1, 1));
+        actual = flattenedAndShrunk(actual, small);
+        reference = flattenedAndShrunk(reference, small);
+        // A loose comparison of a sparse drawing would let an empty picture pass.
+        const qint64 inked = inkedPixels(actual);
+        const qint64 referenceInked = inkedPixels(reference);
+        if (inked * 2 < referenceInked || inked > referenceInked * 2)
+            return QString("inked area %1, reference %2").arg(inked).arg(referenceInked);
+    }
     const int width = qMin(actual.width(), reference.width());
     const int height = qMin(actual.height(), reference.height());
     int worst = 0;

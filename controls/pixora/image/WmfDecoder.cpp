@@ -17,8 +17,10 @@ constexpr uint32_t kPlaceableKey = 0x9AC6CDD7;
 constexpr qsizetype kPlaceableHeaderBytes = 22;
 constexpr qsizetype kStandardHeaderBytes = 18;
 constexpr double kPixelsPerInch = 96.0;
-// Without a placeable header, metafile units are taken as twips, as metafile players do.
+// Without a placeable header, metafile units are taken as twips when the file sets its
+// window, and as points when it draws in plain device units.
 constexpr double kPixelsPerTwip = kPixelsPerInch / 1440.0;
+constexpr double kPixelsPerPoint = kPixelsPerInch / 72.0;
 constexpr uint16_t kSetWindowExtFunction = 0x020C;
 
 struct Header {
@@ -71,6 +73,21 @@ bool setsWindowExtent(QByteArrayView records)
     return false;
 }
 
+// Where the records draw, in device pixels, found by playing them once into a recording;
+// nothing when the records are damaged.
+std::optional<QRectF> measure(QByteArrayView records, const Header& h, const QRectF& frame,
+                              std::optional<double> fixedScale)
+{
+    QPicture recording;
+    QPainter recorder(&recording);
+    wmf::Player measuring(recorder, frame, h.bounds, h.objectCount, fixedScale);
+    const bool complete = measuring.play(records);
+    recorder.end();
+    if (!complete)
+        return std::nullopt;
+    return QRectF(recording.boundingRect()).united(measuring.textBounds());
+}
+
 DecodeResult render(QByteArrayView records, const Header& h, QSize size, const QRectF& frame,
                     std::optional<double> fixedScale)
 {
@@ -108,23 +125,30 @@ DecodeResult decodeWmf(QByteArrayView data)
         const double scale = kPixelsPerInch / h.unitsPerInch;
         const QSize size(int(std::ceil(std::abs(h.bounds.width()) * scale - 1e-6)),
                          int(std::ceil(std::abs(h.bounds.height()) * scale - 1e-6)));
-        return render(records, h, size, QRectF(QPointF(0, 0), size), std::nullopt);
+        if (int code = checkPixelBudget(size.width(), size.height()); code != kImageOk)
+            return decodeFailure(code);
+        const QRectF frame(QPointF(0, 0), size);
+        // The drawing's own extent fills the frame, as in metafile viewers built on libwmf:
+        // nothing that spills over the declared frame is cut off.
+        const std::optional<QRectF> drawn = measure(records, h, frame, std::nullopt);
+        if (!drawn)
+            return decodeFailure(kImageUnreadable);
+        const QRectF shown = drawn->isEmpty() ? frame : *drawn;
+        const double sx = frame.width() / shown.width();
+        const double sy = frame.height() / shown.height();
+        const QRectF fitted(-shown.left() * sx, -shown.top() * sy, frame.width() * sx, frame.height() * sy);
+        return render(records, h, size, fitted, std::nullopt);
     }
 
-    // A plain metafile has no frame: its size is the extent of what it draws, found by
-    // playing it once into a recording.
-    const double scale = setsWindowExtent(records) ? kPixelsPerTwip : 1.0;
-    QPicture recording;
-    QPainter recorder(&recording);
-    wmf::Player measuring(recorder, QRectF(), QRectF(0, 0, 1, 1), h.objectCount, scale);
-    const bool complete = measuring.play(records);
-    recorder.end();
-    if (!complete)
+    // A plain metafile has no frame: its size is the extent of what it draws.
+    const double scale = setsWindowExtent(records) ? kPixelsPerTwip : kPixelsPerPoint;
+    const std::optional<QRectF> drawn = measure(records, h, QRectF(), scale);
+    if (!drawn)
         return decodeFailure(kImageUnreadable);
-    const QRect drawn = recording.boundingRect();
-    if (drawn.isEmpty())
+    const QRect area = drawn->toAlignedRect();
+    if (area.isEmpty())
         return decodeFailure(kImageUnreadable);
-    return render(records, h, drawn.size(), QRectF(-drawn.topLeft(), QSizeF(0, 0)), scale);
+    return render(records, h, area.size(), QRectF(-area.topLeft(), QSizeF(0, 0)), scale);
 }
 
 } // namespace pixora

@@ -3,6 +3,7 @@
 #include "BmpDecoder.h"
 #include "ByteReader.h"
 
+#include <QHash>
 #include <QPainterPath>
 #include <QPolygonF>
 
@@ -60,6 +61,7 @@ enum Function : uint16_t {
     kStretchDib = 0x0F43,
 };
 
+constexpr uint8_t kSymbolCharset = 2;
 // SaveDC without RestoreDC must not grow without end.
 constexpr int kMaxSavedStates = 1024;
 constexpr qsizetype kRecordHeaderBytes = 6;
@@ -118,6 +120,49 @@ double angleOf(const QRectF& box, QPointF p)
     return std::atan2(-(p.y() - c.y()) / sy, (p.x() - c.x()) / sx) * 180.0 / M_PI;
 }
 
+// Text in a Symbol-charset font uses the font's own code points; Qt needs the Greek letters,
+// operators and bracket pieces they stand for.
+QString symbolText(const QByteArray& bytes)
+{
+    static const char16_t kLower[] = u"αβχδεφγηιϕκλμνοπθρστυϖωξψζ";
+    static const char16_t kUpper[] = u"ΑΒΧΔΕΦΓΗΙϑΚΛΜΝΟΠΘΡΣΤΥςΩΞΨΖ";
+    static const QHash<uint8_t, char16_t> kOthers = {
+        {0x2A, u'∗'}, {0x2D, u'−'}, {0xA2, u'′'}, {0xA3, u'≤'}, {0xA5, u'∞'}, {0xA6, u'ƒ'}, {0xAE, u'→'},
+        {0xB0, u'°'}, {0xB1, u'±'}, {0xB2, u'″'}, {0xB3, u'≥'}, {0xB4, u'×'}, {0xB5, u'∝'}, {0xB6, u'∂'},
+        {0xB7, u'•'}, {0xB8, u'÷'}, {0xB9, u'≠'}, {0xBA, u'≡'}, {0xBB, u'≈'}, {0xBC, u'…'}, {0xC4, u'⊗'},
+        {0xC5, u'⊕'}, {0xC6, u'∅'}, {0xC7, u'∩'}, {0xC8, u'∪'}, {0xCE, u'∈'}, {0xCF, u'∉'}, {0xD1, u'∇'},
+        {0xD6, u'√'}, {0xD7, u'⋅'}, {0xE5, u'∑'}, {0xE6, u'⎛'}, {0xE7, u'⎜'}, {0xE8, u'⎝'}, {0xE9, u'⎡'},
+        {0xEA, u'⎢'}, {0xEB, u'⎣'}, {0xEC, u'⎧'}, {0xED, u'⎨'}, {0xEE, u'⎩'}, {0xEF, u'⎪'}, {0xF2, u'∫'},
+        {0xF6, u'⎞'}, {0xF7, u'⎟'}, {0xF8, u'⎠'}, {0xF9, u'⎤'}, {0xFA, u'⎥'}, {0xFB, u'⎦'}, {0xFC, u'⎫'},
+        {0xFD, u'⎬'}, {0xFE, u'⎭'},
+    };
+    QString text;
+    for (char c : bytes) {
+        const uint8_t code = uint8_t(c);
+        if (code >= 'a' && code <= 'z')
+            text += QChar(kLower[code - 'a']);
+        else if (code >= 'A' && code <= 'Z')
+            text += QChar(kUpper[code - 'A']);
+        else
+            text += QChar(kOthers.value(code, char16_t(code)));
+    }
+    return text;
+}
+
+// Windows font heights: negative is the character (em) height, positive the cell height,
+// which includes the internal leading.
+int fontPixelSize(const QFont& font, double height)
+{
+    double pixels = std::abs(height);
+    if (height > 0) {
+        QFont probe = font;
+        probe.setPixelSize(100);
+        const QFontMetricsF metrics(probe);
+        pixels *= 100.0 / qMax(1.0, metrics.ascent() + metrics.descent());
+    }
+    return qBound(1, int(std::lround(pixels)), 4096);
+}
+
 } // namespace
 
 Player::Player(QPainter& painter, const QRectF& frame, const QRectF& initialWindow, int objectCount,
@@ -172,6 +217,25 @@ void Player::applyState()
         painter_.setClipping(false);
 }
 
+void Player::fillAndStroke(const std::function<void(QPainter&)>& shape)
+{
+    // Fills are drawn without antialiasing: shapes that tile an area (gradients made of
+    // bands, for instance) must not show seams between them. Outlines are antialiased.
+    if (painter_.brush().style() != Qt::NoBrush) {
+        painter_.save();
+        painter_.setPen(Qt::NoPen);
+        painter_.setRenderHint(QPainter::Antialiasing, false);
+        shape(painter_);
+        painter_.restore();
+    }
+    if (painter_.pen().style() != Qt::NoPen) {
+        painter_.save();
+        painter_.setBrush(Qt::NoBrush);
+        shape(painter_);
+        painter_.restore();
+    }
+}
+
 void Player::addObject(GraphicsObject object)
 {
     // A full table drops the object, as the system's own player does.
@@ -209,16 +273,27 @@ void Player::intersectClip(const QRectF& deviceRect, bool exclude)
     dc_.clip = exclude ? current.subtracted(area) : current.intersected(area);
 }
 
-void Player::drawText(QPointF logicalAt, const QByteArray& text)
+void Player::drawText(QPointF logicalAt, const QByteArray& text, const QList<int16_t>& advances)
 {
     const bool updateCurrentPosition = dc_.textAlign & 0x01;
     const QPointF at = toDevice().map(updateCurrentPosition ? dc_.position : logicalAt);
     QFont font = dc_.font.font;
-    const double pixels = std::abs(dc_.font.height * toDevice().m22());
-    font.setPixelSize(qBound(1, int(std::lround(pixels ? pixels : 12)), 4096));
-    const QString string = QString::fromLatin1(text);
+    const double height = dc_.font.height * std::abs(toDevice().m22());
+    font.setPixelSize(height ? fontPixelSize(font, height) : 12);
+    const QString string = dc_.font.symbol ? symbolText(text) : QString::fromLatin1(text);
     const QFontMetricsF metrics(font);
-    const double width = metrics.horizontalAdvance(string);
+    // Character positions given with the text override the font's own advances.
+    QList<double> offsets;
+    double width = 0;
+    if (advances.size() >= string.size()) {
+        const double scale = std::abs(toDevice().m11());
+        for (qsizetype i = 0; i < string.size(); ++i) {
+            offsets.append(width);
+            width += advances[i] * scale;
+        }
+    } else {
+        width = metrics.horizontalAdvance(string);
+    }
 
     double dx = 0;
     const int horizontal = dc_.textAlign & 0x06;
@@ -237,10 +312,16 @@ void Player::drawText(QPointF logicalAt, const QByteArray& text)
     painter_.rotate(-dc_.font.escapementTenths / 10.0);
     painter_.setFont(font);
     const QRectF box(dx, dy - metrics.ascent(), width, metrics.height());
+    textBounds_ |= QTransform().translate(at.x(), at.y()).rotate(-dc_.font.escapementTenths / 10.0).mapRect(box);
     if (dc_.opaqueBackground)
         painter_.fillRect(box, dc_.backgroundColour);
     painter_.setPen(dc_.textColour);
-    painter_.drawText(QPointF(dx, dy), string);
+    if (offsets.isEmpty()) {
+        painter_.drawText(QPointF(dx, dy), string);
+    } else {
+        for (qsizetype i = 0; i < string.size(); ++i)
+            painter_.drawText(QPointF(dx + offsets[i], dy), QString(string[i]));
+    }
     painter_.restore();
     if (updateCurrentPosition)
         dc_.position += QPointF(width / (toDevice().m11() ? toDevice().m11() : 1), 0);
@@ -347,7 +428,8 @@ void Player::playRecord(uint16_t function, QByteArrayView params)
         const uint8_t italic = in.u8();
         const uint8_t underline = in.u8();
         const uint8_t strikeOut = in.u8();
-        in.skip(5);  // charset, precision, clipping, quality, pitch and family
+        font.symbol = in.u8() == kSymbolCharset;
+        in.skip(4);  // precision, clipping, quality, pitch and family
         const QByteArrayView rest = params.sliced(qMin<qsizetype>(18, params.size()));
         const qsizetype nameEnd = rest.indexOf('\0');
         font.font.setFamily(QString::fromLatin1(rest.first(nameEnd < 0 ? qMin<qsizetype>(rest.size(), 32) : nameEnd)));
@@ -401,7 +483,7 @@ void Player::playRecord(uint16_t function, QByteArrayView params)
         if (function == kPolyline) {
             painter_.drawPolyline(polygon);
         } else {
-            painter_.drawPolygon(polygon, dc_.fillRule);
+            fillAndStroke([&](QPainter& p) { p.drawPolygon(polygon, dc_.fillRule); });
         }
         return;
     }
@@ -414,7 +496,7 @@ void Player::playRecord(uint16_t function, QByteArrayView params)
         path.setFillRule(dc_.fillRule);
         for (int count : counts)
             path.addPolygon(readPoints(in, count, toDevice())), path.closeSubpath();
-        painter_.drawPath(path);
+        fillAndStroke([&](QPainter& p) { p.drawPath(path); });
         return;
     }
     case kRectangle:
@@ -433,13 +515,16 @@ void Player::playRecord(uint16_t function, QByteArrayView params)
         if (!in.ok())
             return;
         const QRectF box = rect(left, top, right, bottom);
-        if (function == kEllipse)
-            painter_.drawEllipse(box);
-        else if (function == kRoundRect)
-            painter_.drawRoundedRect(box, std::abs(cornerWidth * toDevice().m11()) / 2,
-                                     std::abs(cornerHeight * toDevice().m22()) / 2);
-        else
-            painter_.drawRect(box);
+        const double rx = std::abs(cornerWidth * toDevice().m11()) / 2;
+        const double ry = std::abs(cornerHeight * toDevice().m22()) / 2;
+        fillAndStroke([&](QPainter& p) {
+            if (function == kEllipse)
+                p.drawEllipse(box);
+            else if (function == kRoundRect)
+                p.drawRoundedRect(box, rx, ry);
+            else
+                p.drawRect(box);
+        });
         return;
     }
     case kArc:
@@ -465,9 +550,9 @@ void Player::playRecord(uint16_t function, QByteArrayView params)
         if (function == kArc)
             painter_.drawArc(box, start16, span16);
         else if (function == kPie)
-            painter_.drawPie(box, start16, span16);
+            fillAndStroke([&](QPainter& p) { p.drawPie(box, start16, span16); });
         else
-            painter_.drawChord(box, start16, span16);
+            fillAndStroke([&](QPainter& p) { p.drawChord(box, start16, span16); });
         return;
     }
     case kSetPixel: {
@@ -483,7 +568,7 @@ void Player::playRecord(uint16_t function, QByteArrayView params)
         const int16_t y = in.s16();
         const int16_t x = in.s16();
         if (text && in.ok())
-            drawText(QPointF(x, y), QByteArray(reinterpret_cast<const char*>(text), length));
+            drawText(QPointF(x, y), QByteArray(reinterpret_cast<const char*>(text), length), {});
         return;
     }
     case kExtTextOut: {
@@ -493,9 +578,12 @@ void Player::playRecord(uint16_t function, QByteArrayView params)
         const uint16_t options = in.u16();
         if (options & 0x0006)
             in.skip(8);  // clipping or opaquing rectangle
-        const uint8_t* text = in.bytes(qMax<int16_t>(length, 0));
+        const uint8_t* text = in.bytes(qMax<int16_t>(length, 0) + (length & 1));
+        QList<int16_t> advances;
+        while (advances.size() < length && in.remaining() >= 2)
+            advances.append(in.s16());
         if (text)
-            drawText(QPointF(x, y), QByteArray(reinterpret_cast<const char*>(text), length));
+            drawText(QPointF(x, y), QByteArray(reinterpret_cast<const char*>(text), length), advances);
         return;
     }
     case kPatBlt: {

@@ -8,6 +8,7 @@
 #include <QRegion>
 #include <QTransform>
 
+#include <functional>
 #include <optional>
 #include <variant>
 
@@ -16,7 +17,7 @@ namespace pixora::wmf {
 // The graphics objects a metafile creates; regions and palettes only hold their slot.
 struct PenObject { QPen pen; };
 struct BrushObject { QBrush brush; };
-struct FontObject { QFont font; int height = 0; int escapementTenths = 0; };
+struct FontObject { QFont font; int height = 0; int escapementTenths = 0; bool symbol = false; };
 struct PlaceholderObject {};
 using GraphicsObject = std::variant<std::monostate, PenObject, BrushObject, FontObject, PlaceholderObject>;
 
@@ -47,6 +48,9 @@ public:
     // Plays the record stream; false when it is damaged or ends before its EOF record.
     bool play(QByteArrayView records);
 
+    // Where text was drawn, in device pixels: recordings do not measure text themselves.
+    QRectF textBounds() const { return textBounds_; }
+
 private:
     void playRecord(uint16_t function, QByteArrayView params);
     QTransform toDevice() const;
@@ -57,7 +61,8 @@ private:
     void addObject(GraphicsObject object);
     void selectObject(int index);
     void deleteObject(int index);
-    void drawText(QPointF logicalAt, const QByteArray& text);
+    void drawText(QPointF logicalAt, const QByteArray& text, const QList<int16_t>& advances);
+    void fillAndStroke(const std::function<void(QPainter&)>& shape);
     void drawBitmap(QByteArrayView dib, const QRectF& target, const QRectF& sourceRect);
     void intersectClip(const QRectF& deviceRect, bool exclude);
 
@@ -67,6 +72,7 @@ private:
     DeviceContext dc_;
     QList<DeviceContext> saved_;
     QList<GraphicsObject> objects_;
+    QRectF textBounds_;
 };
 
 } // namespace pixora::wmf
