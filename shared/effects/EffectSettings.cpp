@@ -1,0 +1,3 @@
+#include "EffectSettings.h"
+
+EffectSettingsRecord EffectSettings;
