@@ -3,8 +3,8 @@
 // The maker of the suite, as both informational windows name it.
 namespace maker {
 
-inline constexpr char kNotice[] = "Copyright (c) 1994-1997 Quillmere Visual Systems, Inc.";
-inline constexpr char kCompanyName[] = "Quillmere Visual Systems, Inc.";
+inline constexpr char kNotice[] = "(c) 1996-1997 Quillmere Media, Inc.";
+inline constexpr char kCompanyName[] = "Quillmere Media, Inc.";
 inline constexpr char kStreetAddress[] = "1200 Lantern Row, Suite 555";
 inline constexpr char kCityStatePostcode[] = "Lumenton, OR 97555";
 inline constexpr char kOrderPhone[] = "1-800-555-0199";

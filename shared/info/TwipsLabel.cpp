@@ -37,6 +37,12 @@ QLabel* twipsLabel(QWidget* parent, const char* name, const QString& text, Align
         box.setHeight(needed.height());
         box.translate(0, -extra / 2);
     }
+    // Grown labels stay inside the window.
+    const QRect area = parent->rect();
+    if (box.right() > area.right())
+        box.moveRight(area.right());
+    if (box.left() < area.left())
+        box.moveLeft(area.left());
     label->setGeometry(box);
     return label;
 }

@@ -14,7 +14,8 @@ enum class Align { Left, Centre };
 QFont dialogFont();
 
 // A label at a position and size in twips. Where its text needs more room than the layout gives at this
-// screen's DPI and font, the label grows (about its centre when centred, to the right otherwise) rather than clip.
+// screen's DPI and font, the label grows (about its centre when centred, to the right otherwise) rather than clip,
+// staying inside its parent, which must have its size already.
 QLabel* twipsLabel(QWidget* parent, const char* name, const QString& text, Align align, double left, double top,
                    double width, double height);
 

@@ -59,6 +59,8 @@ frmAbout::frmAbout(QWidget* parent)
     setPalette(pal);
     setAutoFillBackground(true);
     setFont(info::dialogFont());
+    platform::sizeWindowTwips(this, kWidthTwips, kHeightTwips);
+    setFixedSize(size());
 
     // Created in tab order, so that keyboard and screen-reader order follow it.
     cmdOK = new QPushButton(QStringLiteral("OK"), this);
@@ -101,8 +103,6 @@ frmAbout::frmAbout(QWidget* parent)
     qzAbout->setSizeMode(Pixora::kSizeStretch);
     platform::placeTwips(qzAbout, 240, 120, 2430, 1875);
 
-    platform::sizeWindowTwips(this, kWidthTwips, kHeightTwips);
-    setFixedSize(size());
     platform::centreOnScreen(this);
     qzAbout->setFileName(LogoPicturePath);
 }

@@ -57,6 +57,8 @@ frmInfo::frmInfo(QWidget* parent)
     setPalette(pal);
     setAutoFillBackground(true);
     setFont(info::dialogFont());
+    platform::sizeWindowTwips(this, kWidthTwips, kHeightTwips);
+    setFixedSize(size());
 
     Command1 = new QPushButton(QStringLiteral("OK"), this);
     Command1->setObjectName(QStringLiteral("Command1"));
@@ -77,8 +79,6 @@ frmInfo::frmInfo(QWidget* parent)
     lblInfo->setForegroundRole(QPalette::Text);
     platform::placeTwips(lblInfo, 45, 240, 6465, 4035);
 
-    platform::sizeWindowTwips(this, kWidthTwips, kHeightTwips);
-    setFixedSize(size());
     platform::centreOnScreen(this);
 
     const QString page = infoPageText();

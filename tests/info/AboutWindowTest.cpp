@@ -117,10 +117,12 @@ void AboutWindowTest::layoutAndTexts()
     QVERIFY(label("lblCompuserve").startsWith(QStringLiteral("CompuServe - GO ")));
     QVERIFY(!label("lblCopyright").isEmpty());
 
-    // Every label shows its whole text at this screen's DPI and font.
-    for (const QLabel* each : about.findChildren<QLabel*>())
+    // Every label shows its whole text, inside the window, at this screen's DPI and font.
+    for (const QLabel* each : about.findChildren<QLabel*>()) {
         QVERIFY2(each->width() >= each->sizeHint().width() && each->height() >= each->sizeHint().height(),
                  qPrintable(each->objectName()));
+        QVERIFY2(about.rect().contains(each->geometry()), qPrintable(each->objectName()));
+    }
 }
 
 void AboutWindowTest::colourAndEffectFollowTheCycle_data()
