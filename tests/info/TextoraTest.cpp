@@ -86,32 +86,39 @@ void TextoraTest::cyclesRunWhileShownAndEnabled()
 void TextoraTest::stoppingLeavesNothingRunning_data()
 {
     QTest::addColumn<QString>("how");
-    QTest::newRow("AnimationEnabled false") << "disable";
-    QTest::newRow("control hidden") << "hide";
-    QTest::newRow("window closed") << "close";
+    QTest::addColumn<bool>("whileRevealing");
+    for (const char* how : {"AnimationEnabled false", "control hidden", "window closed"}) {
+        QTest::addRow("%s while the text comes on", how) << QString::fromLatin1(how) << true;
+        QTest::addRow("%s while the text holds", how) << QString::fromLatin1(how) << false;
+    }
 }
 
 void TextoraTest::stoppingLeavesNothingRunning()
 {
     QFETCH(QString, how);
-    ShownLabel shown;
-    shown.label->setTransitionDelay(5);  // long enough to catch it in the middle of a reveal
+    QFETCH(bool, whileRevealing);
+    ShownLabel shown(60000);
+    shown.label->setTransitionDelay(whileRevealing ? 255 : 0);
+    auto* animator = shown.label->findChild<effects::EffectAnimator*>();
     QSignalSpy cycles(shown.label, &Textora::AnimationCycle);
     shown.show();
-    QTRY_VERIFY_WITH_TIMEOUT(cycles.count() >= 2, 3000);
+    QTRY_COMPARE(cycles.count(), 1);
+    if (whileRevealing)
+        QVERIFY(animator->isRunning());
+    else
+        QTRY_VERIFY(!animator->isRunning());
     QVERIFY(anythingRunning(*shown.label));
 
-    if (how == "disable")
+    if (how == "AnimationEnabled false")
         shown.label->setAnimationEnabled(false);
-    else if (how == "hide")
+    else if (how == "control hidden")
         shown.label->hide();
     else
         shown.window.close();
 
     QVERIFY(!anythingRunning(*shown.label));
-    const int stoppedAt = cycles.count();
-    QTest::qWait(60);
-    QCOMPARE(cycles.count(), stoppedAt);
+    QTest::qWait(40);
+    QCOMPARE(cycles.count(), 1);
 }
 
 void TextoraTest::hostChoosesColourAtCycleStart()
