@@ -1,10 +1,13 @@
 // Frame rate of every display effect composing full-HD frames on one core, against a plain copy of the
-// picture (the floor no effect can beat). The last line is the slowest effect's rate.
+// picture (the floor no effect can beat), and how closely a running effect keeps to steps × delay.
+// The last line is the slowest effect's rate.
+#include "EffectAnimator.h"
 #include "EffectFrames.h"
 #include "PixelOps.h"
 
-#include <QElapsedTimer>
 #include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QImage>
 #include <QPainter>
 #include <algorithm>
@@ -15,8 +18,9 @@ namespace {
 
 constexpr QSize kPictureSize(1920, 1080);
 constexpr int kGrain = 8;
-constexpr int kSampledSteps = 24;      // frames spread over the effect's run
-constexpr qint64 kMinTimeNs = 100'000'000;
+constexpr int kSampledSteps = 24;        // frames spread over the effect's run
+constexpr qint64 kRoundTimeNs = 40'000'000;
+constexpr int kRounds = 3;               // the best round counts: other processes only ever slow a round down
 
 QImage picture(QColor a, QColor b)
 {
@@ -31,14 +35,40 @@ QImage picture(QColor a, QColor b)
 
 template <class Frame> double framesPerSecond(Frame frame)
 {
+    double best = 0;
+    int frames = 0;
+    for (int round = 0; round < kRounds; ++round) {
+        QElapsedTimer clock;
+        clock.start();
+        int roundFrames = 0;
+        while (clock.nsecsElapsed() < kRoundTimeNs) {
+            frame(frames++);
+            ++roundFrames;
+        }
+        best = std::max(best, roundFrames * 1e9 / double(clock.nsecsElapsed()));
+    }
+    return best;
+}
+
+struct RunTimes {
+    double setupMs;   // start(): planning the run and building its rank maps
+    double runMs;     // from the first frame to the finished signal
+};
+
+// Runs an effect on the event loop, composing every frame shown as a host's repaint would.
+RunTimes effectRun(const QImage& from, const QImage& to, const effects::EffectParams& params)
+{
+    effects::EffectAnimator animator;
+    QEventLoop loop;
+    QObject::connect(&animator, &effects::EffectAnimator::frameChanged, [&] { animator.currentFrame(); });
+    QObject::connect(&animator, &effects::EffectAnimator::finished, &loop, &QEventLoop::quit);
     QElapsedTimer clock;
     clock.start();
-    int frames = 0;
-    while (clock.nsecsElapsed() < kMinTimeNs) {
-        frame(frames);
-        ++frames;
-    }
-    return frames * 1e9 / double(clock.nsecsElapsed());
+    animator.start(from, to, params);
+    const double setupMs = clock.nsecsElapsed() / 1e6;
+    if (animator.isRunning())
+        loop.exec();
+    return {setupMs, clock.nsecsElapsed() / 1e6 - setupMs};
 }
 
 } // namespace
@@ -55,8 +85,7 @@ int main(int argc, char** argv)
     const double copyFps = framesPerSecond([&](int) { effects::pixels::copyAll(out, to); });
     std::printf("reference: plain full-frame copy %.0f fps\n", copyFps);
 
-    std::vector<double> rates;
-    int worstEffect = -1;
+    std::vector<std::pair<double, int>> rates;
     for (int effect = 0; effect < effects::kEffectCount; ++effect) {
         const int steps = effects::stepCount(effect, kPictureSize, kGrain);
         if (steps == 0)
@@ -65,15 +94,27 @@ int main(int argc, char** argv)
             const int step = 1 + (frame % kSampledSteps) * std::max(1, steps - 1) / kSampledSteps;
             effects::composeFrameInto(out, effect, from, to, step, kGrain, style);
         });
-        std::printf("effect %3d: %4d steps, %7.0f fps\n", effect, steps, fps);
-        if (rates.empty() || fps < *std::min_element(rates.begin(), rates.end()))
-            worstEffect = effect;
-        rates.push_back(fps);
+        std::printf("effect %3d: %4d steps, %6.0f fps (%.2f of a copy)\n", effect, steps, fps, fps / copyFps);
+        rates.emplace_back(fps, effect);
     }
-    std::vector<double> sorted = rates;
-    std::sort(sorted.begin(), sorted.end());
-    std::printf("median effect fps: %.0f\n", sorted[sorted.size() / 2]);
-    std::printf("slowest effect: %d\n", worstEffect);
-    std::printf("worst effect fps: %.0f\n", sorted.front());
+
+    for (const auto& [effect, delayMs] : {std::pair{1, 4}, std::pair{39, 4}, std::pair{82, 8}}) {
+        effects::EffectParams params;
+        params.mainEffect = effect;
+        params.mainGrain = 16;
+        params.mainDelay = delayMs;
+        const int steps = effects::stepCount(effect, kPictureSize, params.mainGrain);
+        const double nominal = double(steps) * delayMs;
+        const RunTimes times = effectRun(from, to, params);
+        std::printf("effect %d run: %d steps x %d ms = %.0f ms nominal, %.0f ms measured (%+.1f %%) after %.0f ms "
+                    "setup\n",
+                    effect, steps, delayMs, nominal, times.runMs, 100.0 * (times.runMs - nominal) / nominal,
+                    times.setupMs);
+    }
+
+    std::sort(rates.begin(), rates.end());
+    std::printf("median effect fps: %.0f\n", rates[rates.size() / 2].first);
+    std::printf("slowest effect: %d\n", rates.front().second);
+    std::printf("worst effect fps: %.0f\n", rates.front().first);
     return 0;
 }

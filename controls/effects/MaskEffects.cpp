@@ -50,7 +50,8 @@ struct Builder {
     {
         map.width = W;
         map.height = H;
-        map.rank.resize(std::size_t(W) * std::size_t(H));
+        // Left uninitialised: every effect writes every pixel.
+        map.rank.reset(new std::uint16_t[std::size_t(W) * std::size_t(H)]);
     }
 
     // Pixels turn in the order of `d` (a distance in pixels, 0 <= d < extent), `grain` pixels per step.
@@ -79,13 +80,29 @@ struct Builder {
     int stepsAlong(int length) const { return (length + g - 1) / g; }
 };
 
-double angleFrom(double x, double y, double cx, double cy, double startAngle, bool clockwise)
+// atan2(y, x) within 0.004 radians: ample for placing a sweep's edge, and far cheaper per pixel.
+double fastAtan2(double y, double x)
+{
+    const double ax = std::abs(x), ay = std::abs(y);
+    if (ax == 0 && ay == 0)
+        return 0;
+    const bool steep = ay > ax;
+    const double z = steep ? ax / ay : ay / ax;
+    double a = z * (std::numbers::pi / 4 + 0.273 * (1 - z));
+    if (steep)
+        a = std::numbers::pi / 2 - a;
+    if (x < 0)
+        a = std::numbers::pi - a;
+    return y < 0 ? -a : a;
+}
+
+// Angle of (x, y) about (cx, cy) from twelve o'clock, 0 <= angle < 2π, growing clockwise or anticlockwise.
+double angleFrom(double x, double y, double cx, double cy, bool clockwise)
 {
     // Screen y grows downwards, so atan2(dx, -dy) runs clockwise from twelve o'clock.
-    double a = std::atan2(x - cx, -(y - cy)) - startAngle;
+    double a = fastAtan2(x - cx, -(y - cy));
     if (!clockwise)
         a = -a;
-    a = std::fmod(a, 2 * std::numbers::pi);
     return a < 0 ? a + 2 * std::numbers::pi : a;
 }
 
@@ -234,7 +251,7 @@ void buildInto(Builder& b, int effect)
         const bool inwards = effect == 37;
         b.byKey(rings * kSwirlStepsPerRing, [=](int x, int y) {
             const int ring = std::min({x, y, W - 1 - x, H - 1 - y}) / g;
-            const double turn = angleFrom(x, y, cx, cy, 0, inwards) / (2 * std::numbers::pi);
+            const double turn = angleFrom(x, y, cx, cy, inwards) / (2 * std::numbers::pi);
             const int order = inwards ? ring : rings - 1 - std::min(ring, rings - 1);
             return std::min((order + turn) / rings, 0.999999);
         });
@@ -275,10 +292,10 @@ void buildInto(Builder& b, int effect)
     case 65: randomDrift(Top, true); break;
     case 66: randomDrift(Right, true); break;
     case 67: randomDrift(Left, true); break;
-    case 68: sweep(1.0, [=](int x, int y) { return angleFrom(x, y, cx, cy, 0, true) / (2 * std::numbers::pi); }); break;
-    case 69: sweep(1.0, [=](int x, int y) { return angleFrom(x, y, cx, cy, 0, false) / (2 * std::numbers::pi); }); break;
-    case 70: sweep(0.5, [=](int x, int y) { return std::atan2(H - y - 0.5, x - cx) / std::numbers::pi * 0.999999; }); break;
-    case 71: sweep(0.5, [=](int x, int y) { return std::atan2(H - y - 0.5, cx - x) / std::numbers::pi * 0.999999; }); break;
+    case 68: sweep(1.0, [=](int x, int y) { return angleFrom(x, y, cx, cy, true) / (2 * std::numbers::pi); }); break;
+    case 69: sweep(1.0, [=](int x, int y) { return angleFrom(x, y, cx, cy, false) / (2 * std::numbers::pi); }); break;
+    case 70: sweep(0.5, [=](int x, int y) { return fastAtan2(H - y - 0.5, x - cx) / std::numbers::pi * 0.999999; }); break;
+    case 71: sweep(0.5, [=](int x, int y) { return fastAtan2(H - y - 0.5, cx - x) / std::numbers::pi * 0.999999; }); break;
     case 72: b.byDistance(radius, [=](int x, int y) {
                  return std::min(std::hypot(x + 0.5, y - cy), std::hypot(W - 0.5 - x, y - cy));
              });
@@ -288,7 +305,8 @@ void buildInto(Builder& b, int effect)
              });
         break;
     case 74: sweep(0.5, [=](int x, int y) {
-                 return std::fmod(angleFrom(x, y, cx, cy, 0, true), std::numbers::pi) / std::numbers::pi;
+                 const double a = angleFrom(x, y, cx, cy, true);
+                 return (a >= std::numbers::pi ? a - std::numbers::pi : a) / std::numbers::pi;
              });
         break;
     case 75: b.byDistance(radius, [=](int x, int y) {

@@ -63,37 +63,49 @@ void door(QImage& out, const QImage& to, int p, int effect)
         return;
     }
     // Columns differ in height, so every pixel looks up its own source row. The columns shrink away from the
-    // hinge, so the columns a row crosses are a run starting at the hinge.
+    // hinge, so the columns a row crosses are a run starting at the hinge. Arrays are indexed by the
+    // destination column, counted from the door's left edge x0.
+    const int x0 = hingeAtStart ? 0 : W - p;
     std::vector<int> sourceX(static_cast<std::size_t>(p));
-    std::vector<qint64> inverseScale(static_cast<std::size_t>(p));   // 16.16 fixed point
-    std::vector<int> halfHeight(static_cast<std::size_t>(p));        // in half pixels, falling from the hinge
-    for (int i = 0; i < p; ++i) {
-        const double s = scaleAt(i);
-        sourceX[std::size_t(i)] = hingeAtStart ? int(qint64(i) * W / p) : W - 1 - int(qint64(i) * W / p);
-        inverseScale[std::size_t(i)] = qint64(65536.0 / s);
-        halfHeight[std::size_t(i)] = int(H * s);
+    std::vector<int> inverseScale(static_cast<std::size_t>(p));   // 16.16 fixed point
+    std::vector<int> height(static_cast<std::size_t>(p));
+    for (int j = 0; j < p; ++j) {
+        const int fromHinge = hingeAtStart ? j : p - 1 - j;
+        const double s = scaleAt(fromHinge);
+        const int fromHingeSource = int(qint64(fromHinge) * W / p);
+        sourceX[std::size_t(j)] = hingeAtStart ? fromHingeSource : W - 1 - fromHingeSource;
+        inverseScale[std::size_t(j)] = int(65536.0 / s);
+        height[std::size_t(j)] = int(H * s);
     }
-    std::vector<int> visibleColumns(static_cast<std::size_t>(H));
+    // Each row's visible run of columns [first, last).
+    std::vector<std::pair<int, int>> visible(static_cast<std::size_t>(H));
     for (int y = 0; y < H; ++y) {
         const int reach = std::abs(2 * y + 1 - H);   // distance from the middle, in half pixels
-        visibleColumns[std::size_t(y)] = int(
-            std::partition_point(halfHeight.begin(), halfHeight.end(), [&](int h) { return h > reach; }) -
-            halfHeight.begin());
+        int count = 0;
+        if (hingeAtStart)
+            count = int(std::partition_point(height.begin(), height.end(), [&](int h) { return h > reach; }) -
+                        height.begin());
+        else
+            count = int(height.end() - std::partition_point(height.begin(), height.end(),
+                                                            [&](int h) { return h <= reach; }));
+        visible[std::size_t(y)] = hingeAtStart ? std::pair{0, count} : std::pair{p - count, p};
     }
     // Narrow column tiles keep the rows a tile reads close together, so the lookups stay in cache.
-    const qint64 sourceStride = to.bytesPerLine() / qint64(sizeof(Px));
-    const qint64 outStride = out.bytesPerLine() / qint64(sizeof(Px));
+    const int sourceStride = int(to.bytesPerLine() / qsizetype(sizeof(Px)));
+    const qsizetype outStride = out.bytesPerLine() / qsizetype(sizeof(Px));
     const Px* source = pixels::row(to, 0);
-    Px* target = pixels::row(out, 0);
+    Px* target = pixels::row(out, 0) + x0;
+    const int middle = H * 65536;   // 2·(H/2) in 16.16, the row offsets being in half pixels
     for (int tile = 0; tile < p; tile += kDoorTileColumns) {
         const int tileEnd = std::min(p, tile + kDoorTileColumns);
         for (int y = 0; y < H; ++y) {
-            const int end = std::min(tileEnd, visibleColumns[std::size_t(y)]);
-            const qint64 offset = 2 * y + 1 - H;
+            const int first = std::max(tile, visible[std::size_t(y)].first);
+            const int last = std::min(tileEnd, visible[std::size_t(y)].second);
+            const int offset = 2 * y + 1 - H;
             Px* d = target + y * outStride;
-            for (int i = tile; i < end; ++i) {
-                const int sy = std::clamp(int((qint64(H) * 65536 + offset * inverseScale[std::size_t(i)]) >> 17), 0, H - 1);
-                d[hingeAtStart ? i : W - 1 - i] = source[sy * sourceStride + sourceX[std::size_t(i)]];
+            for (int j = first; j < last; ++j) {
+                const int sy = std::min((middle + offset * inverseScale[std::size_t(j)]) >> 17, H - 1);
+                d[j] = source[std::max(sy, 0) * sourceStride + sourceX[std::size_t(j)]];
             }
         }
     }

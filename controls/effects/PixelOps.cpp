@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <vector>
 
 namespace effects::pixels {
 
@@ -50,23 +49,22 @@ void copyScaled(QImage& dst, const QImage& src, QRect srcRect, QRect dstRect)
     const QRect target = dstRect.intersected(dst.rect());
     if (target.isEmpty() || srcRect.isEmpty())
         return;
-    // Source column of every destination column, worked out once per call.
-    std::vector<int> sourceX(std::size_t(target.width()));
-    for (int x = target.left(); x <= target.right(); ++x) {
-        const qint64 offset = qint64(x - dstRect.left()) * srcRect.width() / dstRect.width();
-        sourceX[std::size_t(x - target.left())] = srcRect.left() + int(offset);
-    }
+    // Source columns advance by a fixed 16.16 step per destination column; rounding the step down keeps
+    // the last column inside the source rectangle.
+    const qint64 step = (qint64(srcRect.width()) << 16) / dstRect.width();
+    const qint64 start = qint64(target.left() - dstRect.left()) * step;
     const bool sameWidth = srcRect.width() == dstRect.width();
     for (int y = target.top(); y <= target.bottom(); ++y) {
         const int sy = srcRect.top() + int(qint64(y - dstRect.top()) * srcRect.height() / dstRect.height());
-        const Px* in = row(src, sy);
+        const Px* in = row(src, sy) + srcRect.left();
         Px* out = row(dst, y) + target.left();
         if (sameWidth) {
-            std::memcpy(out, in + sourceX[0], std::size_t(target.width()) * sizeof(Px));
+            std::memcpy(out, in + (target.left() - dstRect.left()), std::size_t(target.width()) * sizeof(Px));
             continue;
         }
-        for (std::size_t i = 0; i < sourceX.size(); ++i)
-            out[i] = in[sourceX[i]];
+        qint64 at = start;
+        for (int i = 0; i < target.width(); ++i, at += step)
+            out[i] = in[at >> 16];
     }
 }
 
