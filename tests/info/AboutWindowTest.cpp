@@ -4,7 +4,7 @@
 #include "Textora.h"
 #include "frmAbout.h"
 
-#include <QGuiApplication>
+#include <QApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
@@ -72,6 +72,7 @@ private slots:
     void secondOpeningStartsAgainAtBlack();
     void okStopsTheAnimationAndHidesBothControls();
     void escapeDoesNotClose();
+    void missingLogoIsLeftToTheImageControl();
 
 private:
     QTemporaryDir media_;
@@ -221,6 +222,24 @@ void AboutWindowTest::escapeDoesNotClose()
         about.findChild<QPushButton*>(QStringLiteral("cmdOK"))->click();
     });
     QVERIFY(stillOpen);
+    QCOMPARE(about.result(), int(QDialog::Accepted));
+}
+
+void AboutWindowTest::missingLogoIsLeftToTheImageControl()
+{
+    const QString shipped = LogoPicturePath;
+    LogoPicturePath = media_.filePath(QStringLiteral("missing.bmp"));
+    frmAbout about;
+    LogoPicturePath = shipped;
+    QVERIFY(logo(about)->ErrorCode() != 0);
+    QList<QWidget*> othersShown;
+    execWith(about, [&] {
+        for (QWidget* window : QApplication::topLevelWidgets())
+            if (window != &about && window->isVisible())
+                othersShown.append(window);
+        about.findChild<QPushButton*>(QStringLiteral("cmdOK"))->click();
+    });
+    QVERIFY(othersShown.isEmpty());
     QCOMPARE(about.result(), int(QDialog::Accepted));
 }
 
