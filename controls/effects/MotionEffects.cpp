@@ -15,7 +15,8 @@ using pixels::Px;
 constexpr double kDoorFarEdgeStart = 0.5;
 constexpr int kDoorTileColumns = 32;
 
-// The distance in pixels a motion effect travels from its first to its last frame.
+// The distance in pixels a motion effect travels from its first to its last frame (at least one pixel);
+// 0 for the numbers that are not motion effects.
 int travel(int effect, QSize size)
 {
     const int W = size.width(), H = size.height();
@@ -27,11 +28,11 @@ int travel(int effect, QSize size)
     case 100: case 101: case 112:
         return W;
     case 24: case 25: case 76: case 77: case 78: case 79:
-        return std::max(W, H) / (effect <= 25 ? 2 : 1);
+        return std::max(1, std::max(W, H) / (effect <= 25 ? 2 : 1));
     case 80:
-        return (W + 1) / 2;
+        return std::max(1, (W + 1) / 2);
     case 81:
-        return (H + 1) / 2;
+        return std::max(1, (H + 1) / 2);
     default:
         return 0;
     }
@@ -166,7 +167,7 @@ void interlaceSlide(QImage& out, const QImage& from, const QImage& to, int p, in
 
 bool isMotionEffect(int effect)
 {
-    return effect >= 0 && effect < kEffectCount && travel(effect, QSize(2, 2)) > 0;
+    return effect >= 0 && effect < kEffectCount && travel(effect, QSize(1, 1)) > 0;
 }
 
 int stepCount(int effect, QSize size, int grain)

@@ -32,7 +32,7 @@ bool isNoEffectRow(int effect) { return effect == 0 || effect == 51; }
 
 TEST(EffectFrames, everyEffectStartsAtTheOldPictureAndEndsExactlyAtTheNewOne)
 {
-    for (const QSize size : {kSize, QSize(37, 23), QSize(5, 3)}) {
+    for (const QSize size : {kSize, QSize(37, 23), QSize(5, 3), QSize(1, 1), QSize(1, 9), QSize(9, 1)}) {
         const QImage a = noise(size, 1), b = noise(size, 2);
         for (int effect = 0; effect < effects::kEffectCount; ++effect) {
             for (const int grain : {1, 3, 256}) {

@@ -5,6 +5,7 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QImage>
+#include <QImageReader>
 #include <cmath>
 #include <cstdio>
 
@@ -47,12 +48,15 @@ int main(int argc, char** argv)
     if (!ok || !(progress >= 0.0 && progress <= 1.0))
         return fail("the progress must be a number from 0 to 1");
 
-    const QImage from(files[0]);
-    if (from.isNull())
-        return fail(QString("cannot read the picture %1").arg(files[0]));
-    const QImage to(files[1]);
-    if (to.isNull())
-        return fail(QString("cannot read the picture %1").arg(files[1]));
+    QImage pictures[2];
+    for (int i = 0; i < 2; ++i) {
+        QImageReader reader(files[i]);
+        pictures[i] = reader.read();
+        if (pictures[i].isNull())
+            return fail(QString("cannot read the picture %1: %2").arg(files[i], reader.errorString()));
+    }
+    const QImage& from = pictures[0];
+    const QImage& to = pictures[1];
 
     const int steps = effects::stepCount(effect, to.size(), grain);
     const int step = int(std::lround(progress * steps));
