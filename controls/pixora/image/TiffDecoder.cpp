@@ -3,6 +3,8 @@
 #include "ColorProfile.h"
 #include "PixelBudget.h"
 
+#include <QTransform>
+
 #include <tiffio.h>
 
 #include <cstring>
@@ -41,11 +43,25 @@ toff_t seekMemory(thandle_t handle, toff_t offset, int whence)
 
 int closeMemory(thandle_t) { return 0; }
 toff_t sizeMemory(thandle_t handle) { return toff_t(static_cast<MemoryFile*>(handle)->data.size()); }
-int mapMemory(thandle_t, tdata_t*, toff_t*) { return 0; }
+// Handing libtiff the whole file as a mapping lets it read strips in place, as it does
+// with files it maps itself.
+int mapMemory(thandle_t handle, tdata_t* base, toff_t* size)
+{
+    auto* file = static_cast<MemoryFile*>(handle);
+    *base = const_cast<char*>(file->data.data());
+    *size = toff_t(file->data.size());
+    return 1;
+}
 void unmapMemory(thandle_t, tdata_t, toff_t) {}
 
-// libtiff's own warnings and errors are turned into our error codes, not printed.
-int silentHandler(TIFF*, void*, const char*, const char*, va_list) { return 1; }
+// libtiff's warnings are not printed; its errors are counted and turn the load into a
+// failure, so that a damaged strip is never shown as a good picture.
+int ignoreWarning(TIFF*, void*, const char*, const char*, va_list) { return 1; }
+int countError(TIFF*, void* errorCount, const char*, const char*, va_list)
+{
+    ++*static_cast<int*>(errorCount);
+    return 1;
+}
 
 struct TiffCloser {
     void operator()(TIFF* tiff) const { TIFFClose(tiff); }
@@ -64,6 +80,21 @@ bool hasAlpha(TIFF* tiff)
     return types[0] == EXTRASAMPLE_ASSOCALPHA || types[0] == EXTRASAMPLE_UNASSALPHA;
 }
 
+// Turns a picture stored in the given TIFF orientation so that it shows upright.
+QImage upright(const QImage& stored, uint16_t orientation)
+{
+    switch (orientation) {
+    case ORIENTATION_TOPRIGHT: return stored.mirrored(true, false);
+    case ORIENTATION_BOTRIGHT: return stored.mirrored(true, true);
+    case ORIENTATION_BOTLEFT: return stored.mirrored(false, true);
+    case ORIENTATION_LEFTTOP: return stored.transformed(QTransform(0, 1, 1, 0, 0, 0));
+    case ORIENTATION_RIGHTTOP: return stored.transformed(QTransform().rotate(90));
+    case ORIENTATION_RIGHTBOT: return stored.transformed(QTransform(0, -1, -1, 0, 0, 0));
+    case ORIENTATION_LEFTBOT: return stored.transformed(QTransform().rotate(270));
+    default: return stored;
+    }
+}
+
 } // namespace
 
 DecodeResult decodeTiff(QByteArrayView data)
@@ -71,10 +102,11 @@ DecodeResult decodeTiff(QByteArrayView data)
     MemoryFile file{data};
     std::unique_ptr<TIFFOpenOptions, decltype(&TIFFOpenOptionsFree)> options(TIFFOpenOptionsAlloc(),
                                                                                &TIFFOpenOptionsFree);
-    TIFFOpenOptionsSetErrorHandlerExtR(options.get(), silentHandler, nullptr);
-    TIFFOpenOptionsSetWarningHandlerExtR(options.get(), silentHandler, nullptr);
+    int errorCount = 0;
+    TIFFOpenOptionsSetErrorHandlerExtR(options.get(), countError, &errorCount);
+    TIFFOpenOptionsSetWarningHandlerExtR(options.get(), ignoreWarning, nullptr);
     TIFFOpenOptionsSetMaxSingleMemAlloc(options.get(), kMaxSingleAllocationBytes);
-    std::unique_ptr<TIFF, TiffCloser> tiff(TIFFClientOpenExt("memory", "rm", &file, readMemory, writeMemory,
+    std::unique_ptr<TIFF, TiffCloser> tiff(TIFFClientOpenExt("memory", "r", &file, readMemory, writeMemory,
                                                              seekMemory, closeMemory, sizeMemory, mapMemory,
                                                              unmapMemory, options.get()));
     if (!tiff)
@@ -94,11 +126,21 @@ DecodeResult decodeTiff(QByteArrayView data)
     if (image.isNull())
         return decodeFailure(kImageMemoryError);
     // The RGBA interface fills whole rows of 32-bit ABGR words, which is RGBA8888 in memory
-    // on little-endian machines; stopOnError turns a damaged strip into a failed load.
+    // on little-endian machines. A strip refused with nothing worse than warnings (fax
+    // lines without EOL codes, for instance) is read again leniently; any error fails.
+    // Rows are read as stored (libtiff can flip but not turn) and turned upright afterwards.
+    uint16_t orientation = ORIENTATION_TOPLEFT;
+    TIFFGetFieldDefaulted(tiff.get(), TIFFTAG_ORIENTATION, &orientation);
+    if (orientation < ORIENTATION_TOPLEFT || orientation > ORIENTATION_LEFTBOT)
+        orientation = ORIENTATION_TOPLEFT;
     auto* raster = reinterpret_cast<uint32_t*>(image.bits());
-    if (!TIFFReadRGBAImageOriented(tiff.get(), width, height, raster, ORIENTATION_TOPLEFT, 1))
+    bool read = TIFFReadRGBAImageOriented(tiff.get(), width, height, raster, orientation, 1);
+    if (!read && errorCount == 0)
+        read = TIFFReadRGBAImageOriented(tiff.get(), width, height, raster, orientation, 0);
+    if (!read || errorCount > 0)
         return decodeFailure(kImageUnreadable);
 
+    image = upright(image, orientation);
     uint32_t profileSize = 0;
     void* profile = nullptr;
     image = image.convertToFormat(hasAlpha(tiff.get()) ? QImage::Format_ARGB32 : QImage::Format_RGB32);
