@@ -1,5 +1,6 @@
 #include "Movra.h"
 
+#include "EffectAnimator.h"
 #include "MediaController.h"
 
 #include <QPainter>
@@ -8,6 +9,8 @@
 
 struct Movra::State {
     movra::MediaController controller;
+    effects::EffectAnimator animator;
+    QImage shownImage;      // the frame last handed to the screen, the start of the next effect
     bool effectsEnabled = false;
     int mainEffect = 0, mainGrain = 1, mainDelay = 0;
     bool transitionEnabled = false;
@@ -20,6 +23,10 @@ struct Movra::State {
 };
 
 namespace {
+QColor colourFromValue(quint32 value) {
+    return QColor(int(value & 0xff), int((value >> 8) & 0xff), int((value >> 16) & 0xff));
+}
+
 int clampToInt(qint64 value) {
     return int(std::clamp<qint64>(value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
@@ -30,7 +37,8 @@ Movra::Movra(QWidget* parent) : QWidget(parent), d(std::make_unique<State>()) {
     setAccessibleName(QStringLiteral("Video"));
     movra::MediaController& c = d->controller;
     connect(&c, &movra::MediaController::commandDone, this, &Movra::CommandDone);
-    connect(&c, &movra::MediaController::pictureChanged, this, qOverload<>(&QWidget::update));
+    connect(&c, &movra::MediaController::pictureChanged, this, [this] { showNewPicture(); });
+    connect(&d->animator, &effects::EffectAnimator::frameChanged, this, qOverload<>(&QWidget::update));
     connect(&c, &movra::MediaController::geometryChanged, this, qOverload<>(&QWidget::update));
     connect(&c, &movra::MediaController::visibilityRequested, this, &QWidget::setVisible);
 }
@@ -114,15 +122,61 @@ void Movra::setWandColor(quint32 colour) { d->wandColor = colour; }
 
 QImage Movra::shownFrame() const { return d->controller.player().currentImage(); }
 
-void Movra::paintEvent(QPaintEvent*) {
-    QPainter painter(this);
-    painter.fillRect(rect(), Qt::black);
-    movra::MediaController& c = d->controller;
-    const QImage& frame = c.player().currentImage();
+// The picture as the control shows it: black around the video frame, which is turned as the
+// file asks and scaled into the destination rectangle.
+QImage Movra::composedPicture(const QImage& frame) const {
+    QImage picture(size(), QImage::Format_RGB32);
+    picture.fill(Qt::black);
     if (frame.isNull())
-        return;
+        return picture;
+    QPainter painter(&picture);
+    const movra::MediaController& c = d->controller;
     const int turn = c.player().info().rotationDegrees;
     const QImage upright = turn == 0 ? frame : frame.transformed(QTransform().rotate(turn));
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.drawImage(c.destinationIn(size()), upright, c.sourceRect());
+    return picture;
+}
+
+effects::EffectParams Movra::effectParams() const {
+    effects::EffectParams p;
+    p.mainEffect = d->mainEffect;
+    p.mainGrain = d->mainGrain;
+    p.mainDelay = d->mainDelay;
+    p.transitionEnabled = d->transitionEnabled;
+    p.transitionEffect = d->transitionEffect;
+    p.transitionGrain = d->transitionGrain;
+    p.transitionDelay = d->transitionDelay;
+    p.transitionStyle = d->transitionStyle;
+    p.transitionBackColor = colourFromValue(d->transitionBackColor);
+    p.transitionForeColor = colourFromValue(d->transitionForeColor);
+    p.dissolveMode = d->dissolveMode;
+    p.dissolveEffect1 = d->dissolveEffect1;
+    p.dissolveEffect2 = d->dissolveEffect2;
+    p.dissolveEffect3 = d->dissolveEffect3;
+    p.wandEnabled = d->wandEnabled;
+    p.wandWidth = d->wandWidth;
+    p.wandColor = colourFromValue(d->wandColor);
+    return p;
+}
+
+void Movra::showNewPicture() {
+    const movra::Player& player = d->controller.player();
+    const QImage previous = d->shownImage;
+    d->shownImage = player.currentImage();
+    // The effects show the first picture after an open, a seek or a cue; moving pictures are
+    // never held up by them.
+    if (d->effectsEnabled && !player.isPlaying() && !d->shownImage.isNull() && !size().isEmpty())
+        d->animator.start(composedPicture(previous), composedPicture(d->shownImage), effectParams());
+    else
+        d->animator.finishNow();
+    update();
+}
+
+void Movra::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    if (d->animator.isRunning())
+        painter.drawImage(0, 0, d->animator.currentFrame());
+    else
+        painter.drawImage(0, 0, composedPicture(d->controller.player().currentImage()));
 }

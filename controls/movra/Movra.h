@@ -4,6 +4,8 @@
 #include <QWidget>
 #include <memory>
 
+namespace effects { struct EffectParams; }
+
 // The video control: plays an AVI or MOV file through numbered commands or media command
 // strings, reports mode, position, length, result and error, and shows its picture scaled to
 // the widget. Every command is carried out before the property write returns, so status read
@@ -159,6 +161,10 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    void showNewPicture();
+    QImage composedPicture(const QImage& frame) const;
+    effects::EffectParams effectParams() const;
+
     struct State;
     std::unique_ptr<State> d;
 };

@@ -40,6 +40,7 @@ private slots:
     void repeatLoopsTheRange();
     void closeAndReopenDuringPlaybackAreSafe();
     void speedChangesTheRate();
+    void effectsShowTheFirstPictureAfterASeek();
 };
 
 void MovraControlTest::settingsReadBackAsWritten() {
@@ -328,6 +329,29 @@ void MovraControlTest::speedChangesTheRate() {
     QTRY_COMPARE_WITH_TIMEOUT(movra.Mode(), QStringLiteral("stopped"), kPlaybackTimeoutMs);
     QVERIFY2(timer.elapsed() < 900, qPrintable(QString::number(timer.elapsed())));
     QCOMPARE(movra.Position(), 25);
+}
+
+void MovraControlTest::effectsShowTheFirstPictureAfterASeek() {
+    Movra movra;
+    movra.resize(320, 240);
+    movra.show();
+    openClip(movra, kClip12fps);
+    movra.setEffectsEnabled(true);
+    movra.setMainEffect(1);
+    movra.setMainGrain(8);
+    movra.setMainDelay(10);
+    movra.setTo(30);
+    movra.setCommand(Movra::kSeekTo);
+    QCOMPARE(movra.Position(), 30);             // the status does not wait for the effect
+    const QImage during = movra.grab().toImage();
+    QTRY_COMPARE_WITH_TIMEOUT(readBarcode(movra.grab().toImage()), 30, kPlaybackTimeoutMs);
+    QTest::qWait(100);
+    const QImage after = movra.grab().toImage();
+    QVERIFY(meanDifference(during, after) > 1.0);
+
+    // Playing pictures are never held up by an effect.
+    movra.setCommand(Movra::kPlay);
+    QTRY_VERIFY_WITH_TIMEOUT(readBarcode(movra.grab().toImage()) > 31, kPlaybackTimeoutMs);
 }
 
 QTEST_MAIN(MovraControlTest)

@@ -66,6 +66,7 @@ public:
 
     // Picture
     Player& player() { return player_; }
+    const Player& player() const { return player_; }
     // The size the picture is shown at before scaling: the stored size, turned as the file asks.
     QSize displaySize() const;
     // Where in a view of the given size the picture goes, and which part of it is shown.
