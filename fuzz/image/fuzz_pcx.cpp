@@ -1,0 +1,15 @@
+// Feeds arbitrary bytes to the PCX decoder: it must never crash, hang or over-allocate.
+#include "PcxDecoder.h"
+#include "FuzzSupport.h"
+
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    startGuiForFuzzing();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    pixora::decodePcx(fuzzBytes(data, size));
+    return 0;
+}
