@@ -1,3 +1,4 @@
+#include "AdaptivePalette.h"
 #include "ColourReduction.h"
 #include "Dither.h"
 #include "NearestColour.h"
@@ -45,7 +46,9 @@ TEST(NearestColour, AgreesWithASearchThroughTheWholePalette)
                     best = j;
                 }
             }
-            ASSERT_EQ(nearest.find(r, g, b), best) << r << "," << g << "," << b << " palette size " << size;
+            // A hint, right or wrong, only speeds the search up.
+            const int hint = i % 3 == 0 ? -1 : int(random.bounded(int(palette.size())));
+            ASSERT_EQ(nearest.find(r, g, b, hint), best) << r << "," << g << "," << b << " palette size " << size;
         }
     }
 }
@@ -191,6 +194,44 @@ TEST(OptimizedPalette, ReducesAManyColouredPictureWell)
             }
         const double psnr = 10 * std::log10(255.0 * 255.0 / (squaredError / (256.0 * 256.0 * 3)));
         EXPECT_GT(psnr, 30.0) << "dither " << dither;
+    }
+}
+
+TEST(AdaptivePalette, FindsTheCentresOfClusters)
+{
+    // Four clusters of four colours each; a palette of four must land on the cluster means.
+    const QRgb centres[] = {qRgb(40, 40, 200), qRgb(200, 30, 30), qRgb(30, 180, 60), qRgb(220, 220, 220)};
+    QImage image(16, 16, QImage::Format_RGB32);
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x) {
+            const QRgb c = centres[(y / 4) % 4];
+            const int d = (x % 2 ? 3 : -3), e = (x / 2) % 2 ? 2 : -2;
+            image.setPixel(x, y, qRgb(qRed(c) + d, qGreen(c) + e, qBlue(c) - d));
+        }
+    QList<QRgb> palette = pixora::adaptivePalette(image, 4);
+    std::sort(palette.begin(), palette.end());
+    QList<QRgb> expected(std::begin(centres), std::end(centres));
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(palette, expected);
+}
+
+TEST(AdaptivePalette, StaysWithinTheAskedSizeOnAnyPicture)
+{
+    QRandomGenerator random(11);
+    for (int round = 0; round < 30; ++round) {
+        const int w = 1 + int(random.bounded(70)), h = 1 + int(random.bounded(70));
+        const int maxColours = 1 + int(random.bounded(256));
+        QImage image(w, h, round % 3 ? QImage::Format_RGB32 : QImage::Format_ARGB32);
+        const int spread = 1 + int(random.bounded(256));
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                image.setPixel(x, y, qRgba(int(random.bounded(spread)), int(random.bounded(spread)),
+                                           int(random.bounded(256)), int(random.bounded(256))));
+        const QList<QRgb> palette = pixora::adaptivePalette(image, maxColours);
+        ASSERT_FALSE(palette.isEmpty());
+        ASSERT_LE(palette.size(), maxColours) << w << "x" << h;
+        for (QRgb c : palette)
+            ASSERT_EQ(qAlpha(c), 255);
     }
 }
 

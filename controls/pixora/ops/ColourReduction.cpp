@@ -1,5 +1,6 @@
 #include "ColourReduction.h"
 
+#include "AdaptivePalette.h"
 #include "Dither.h"
 
 #include <algorithm>
@@ -70,7 +71,8 @@ int orderedSpreadFor(const QList<QRgb>& palette)
 
 ReducedPicture toGrayscale(const QImage& image)
 {
-    const QImage source = image.convertToFormat(QImage::Format_ARGB32);
+    const bool readable = image.format() == QImage::Format_RGB32 || image.format() == QImage::Format_ARGB32;
+    const QImage source = readable ? image : image.convertToFormat(QImage::Format_ARGB32);
     QImage target(image.size(), QImage::Format_Indexed8);
     if (source.isNull() || target.isNull())
         return {{}, ReducedPicture::kDitherFailed};
@@ -131,10 +133,10 @@ ReducedPicture reduceColours(const QImage& image, int paletteType, int ditherTyp
 {
     switch (paletteType) {
     case kPaletteOptimized: {
-        const auto palette = optimizedPalette(image, kMaxPaletteColours);
-        if (!palette)
+        const QList<QRgb> palette = adaptivePalette(image, kMaxPaletteColours);
+        if (palette.isEmpty())
             return {{}, ReducedPicture::kPaletteFailed};
-        return toPalette(image, *palette, ditherType, orderedSpreadFor(*palette));
+        return toPalette(image, palette, ditherType, orderedSpreadFor(palette));
     }
     case kPaletteFixed:
         return toPalette(image, fixedPalette(), ditherType, kFixedStepLevels);

@@ -34,8 +34,15 @@ void mapPlain(const QImage& source, QImage& target, NearestColour& nearest, int 
     for (int y = 0; y < source.height(); ++y) {
         const auto* in = reinterpret_cast<const QRgb*>(source.constScanLine(y));
         uchar* out = target.scanLine(y);
-        for (int x = 0; x < source.width(); ++x)
-            out[x] = uchar(opaque(in[x]) ? nearest.find(qRed(in[x]), qGreen(in[x]), qBlue(in[x])) : transparentIndex);
+        int previous = -1;
+        for (int x = 0; x < source.width(); ++x) {
+            if (!opaque(in[x])) {
+                out[x] = uchar(transparentIndex);
+                continue;
+            }
+            previous = nearest.find(qRed(in[x]), qGreen(in[x]), qBlue(in[x]), previous);
+            out[x] = uchar(previous);
+        }
     }
 }
 
@@ -51,14 +58,16 @@ void mapOrdered(const QImage& source, QImage& target, NearestColour& nearest, in
         const auto* in = reinterpret_cast<const QRgb*>(source.constScanLine(y));
         uchar* out = target.scanLine(y);
         const auto& row = offset[size_t(y % kBayerSize)];
+        int previous = -1;
         for (int x = 0; x < source.width(); ++x) {
             if (!opaque(in[x])) {
                 out[x] = uchar(transparentIndex);
                 continue;
             }
             const int d = row[size_t(x % kBayerSize)];
-            out[x] = uchar(nearest.find(clampLevel(qRed(in[x]) + d), clampLevel(qGreen(in[x]) + d),
-                                        clampLevel(qBlue(in[x]) + d)));
+            previous = nearest.find(clampLevel(qRed(in[x]) + d), clampLevel(qGreen(in[x]) + d),
+                                    clampLevel(qBlue(in[x]) + d), previous);
+            out[x] = uchar(previous);
         }
     }
 }
@@ -75,6 +84,7 @@ void mapFloydSteinberg(const QImage& source, QImage& target, NearestColour& near
         std::fill(next.begin(), next.end(), 0);
         const bool leftToRight = y % 2 == 0;
         const int step = leftToRight ? 1 : -1;
+        int previous = -1;
         for (int i = 0; i < w; ++i) {
             const int x = leftToRight ? i : w - 1 - i;
             if (!opaque(in[x])) {
@@ -86,7 +96,8 @@ void mapFloydSteinberg(const QImage& source, QImage& target, NearestColour& near
             const int level[3] = {clampLevel(qRed(in[x]) + ((err[0] + kErrorScale / 2) >> 4)),
                                   clampLevel(qGreen(in[x]) + ((err[1] + kErrorScale / 2) >> 4)),
                                   clampLevel(qBlue(in[x]) + ((err[2] + kErrorScale / 2) >> 4))};
-            const int index = nearest.find(level[0], level[1], level[2]);
+            const int index = nearest.find(level[0], level[1], level[2], previous);
+            previous = index;
             out[x] = uchar(index);
             const QRgb chosen = palette[index];
             const int error[3] = {level[0] - qRed(chosen), level[1] - qGreen(chosen), level[2] - qBlue(chosen)};
@@ -109,7 +120,9 @@ void mapFloydSteinberg(const QImage& source, QImage& target, NearestColour& near
 
 QImage ditherToPalette(const QImage& image, const QList<QRgb>& palette, int ditherType, int orderedSpreadLevels)
 {
-    const QImage source = image.convertToFormat(QImage::Format_ARGB32);
+    // 32-bit pixels with or without alpha read alike here (the alpha byte of Format_RGB32 is always 0xFF).
+    const bool readable = image.format() == QImage::Format_RGB32 || image.format() == QImage::Format_ARGB32;
+    const QImage source = readable ? image : image.convertToFormat(QImage::Format_ARGB32);
     QImage target(image.size(), QImage::Format_Indexed8);
     if (source.isNull() || target.isNull() || palette.isEmpty())
         return {};

@@ -7,25 +7,50 @@
 namespace pixora {
 
 // Finds the palette entry nearest to a colour (squared distance in RGB; on a tie the lowest index wins), exactly
-// as a search through the whole palette would, but fast: colour space is cut into cells of 8×8×8 values and each
-// cell, the first time it is asked about, keeps only the entries that can be nearest to some colour inside it.
+// as a search through the whole palette would, but fast. Colour space is cut into small cells; the first time a
+// cell is asked about it keeps only the entries that can be nearest to some colour inside it, sorted by how near
+// they can come, so that a search stops as soon as no remaining entry can beat the best. A small cell takes its
+// entries from the list of the larger cell around it, which is built the same way from the whole palette.
 class NearestColour {
 public:
     // palette: 1 to 256 colours.
     explicit NearestColour(const QList<QRgb>& palette);
 
-    int find(int r, int g, int b);
+    int find(int r, int g, int b) { return find(r, g, b, -1); }
+    // hint: a likely answer (such as the previous pixel's) that lets the search stop early; -1 for none.
+    int find(int r, int g, int b, int hint);
 
 private:
-    static constexpr int kCellBits = 3;
-    static constexpr int kCellsPerChannel = 256 >> kCellBits;
+    struct Candidate {
+        uint8_t r, g, b;
+        uint8_t index;
+        int32_t nearestInCell;   // the least squared distance from this entry to any colour of the cell
+    };
+    struct Cell {
+        int32_t start = -1;   // into the candidate list of its grid; -1 until first used
+        int32_t count = 0;
+    };
+    struct Grid {
+        int bits;   // a cell spans 2^bits levels of each channel
+        std::vector<Cell> cells;
+        std::vector<Candidate> candidates;
+        explicit Grid(int cellBits);
+        size_t indexOf(int r, int g, int b) const;
+        Cell& cellOf(int r, int g, int b) { return cells[indexOf(r, g, b)]; }
+    };
 
-    void fillCell(int cell, int r, int g, int b);
+    void fill(Grid& grid, Cell& cell, int r, int g, int b, const Candidate* from, const Candidate* to);
+    const Candidate* candidatesFor(int r, int g, int b, const Candidate*& end);
 
-    std::vector<int> red_, green_, blue_;
-    std::vector<int32_t> cellStart_;   // into candidates_; -1 until the cell is first used
-    std::vector<uint8_t> cellCount_;
-    std::vector<uint8_t> candidates_;
+    static constexpr uint16_t kNotSettled = 0xFFFF;
+
+    std::vector<Candidate> palette_;
+    Grid coarse_{5};
+    Grid fine_{3};
+    // Per small cell: the one entry that is nearest to all of its colours, where there is such an entry; the
+    // answer then costs a single look into this small table.
+    std::vector<uint16_t> settled_;
+    std::vector<Candidate> scratch_;
 };
 
 } // namespace pixora

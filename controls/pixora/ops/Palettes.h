@@ -1,7 +1,6 @@
 #pragma once
 #include <QImage>
 #include <QList>
-#include <optional>
 
 namespace pixora {
 
@@ -18,10 +17,5 @@ QList<QRgb> fixedPalette();
 
 // 256 greys from black to white, index = grey level.
 QList<QRgb> grayscalePalette();
-
-// An adaptive palette of at most maxColours opaque colours chosen for the picture (libimagequant: median cut
-// followed by k-means refinement, tuned for quality). Pixels with alpha below 128 take no part. Empty result
-// when the quantiser fails.
-std::optional<QList<QRgb>> optimizedPalette(const QImage& image, int maxColours);
 
 } // namespace pixora
