@@ -69,11 +69,27 @@ void decode24BitRow(const uint8_t* src, int width, QRgb* dst)
         dst[x] = qRgb(src[2], src[1], src[0]);
 }
 
+// RLE codes give at most 255 pixels for two bytes; deltas skip more, but a picture larger
+// than this many pixels per byte of data is a damaged header, not a drawing.
+constexpr qint64 kMaxPixelsPerRleByte = 4096;
+
+qint64 rowStride(const Header& header)
+{
+    return ((qint64(header.width) * header.bitsPerPixel + 31) / 32) * 4;
+}
+
+// Checked before the picture is allocated: a header claiming a huge size over a few bytes
+// of data must not cost a gigabyte.
+bool dataCanFill(QByteArrayView pixels, const Header& header, bool rle)
+{
+    const qint64 pixelCount = qint64(header.width) * header.height;
+    return rle ? pixelCount <= pixels.size() * kMaxPixelsPerRleByte
+               : rowStride(header) * header.height <= pixels.size();
+}
+
 int decodeUncompressed(QByteArrayView pixels, const Header& header, QImage& image)
 {
-    const qint64 stride = ((qint64(header.width) * header.bitsPerPixel + 31) / 32) * 4;
-    if (stride * header.height > pixels.size())
-        return kImageUnreadable;
+    const qint64 stride = rowStride(header);
     const Channel channels[4] = {Channel(header.masks[0]), Channel(header.masks[1]), Channel(header.masks[2]),
                                  Channel(header.masks[3])};
     const auto* base = reinterpret_cast<const uint8_t*>(pixels.data());
@@ -103,6 +119,8 @@ DecodeResult decodeBitmap(QByteArrayView data, bool hasFileHeader)
 
     const bool rle = header.compression == bmp::kRle4 || header.compression == bmp::kRle8;
     const bool alpha = rle || header.masks[3] != 0;
+    if (!dataCanFill(pixels, header, rle))
+        return decodeFailure(kImageUnreadable);
     QImage image(header.width, header.height, alpha ? QImage::Format_ARGB32 : QImage::Format_RGB32);
     if (image.isNull())
         return decodeFailure(kImageMemoryError);

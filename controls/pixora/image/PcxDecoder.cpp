@@ -15,6 +15,7 @@ namespace {
 constexpr qsizetype kHeaderBytes = 128;
 constexpr qsizetype kTrailingPaletteBytes = 769;  // marker 0x0C and 256 RGB entries
 constexpr uint8_t kTrailingPaletteMarker = 0x0C;
+constexpr qint64 kMaxRunBytesPerByte = 32;
 
 struct Header {
     uint8_t version = 0;
@@ -146,6 +147,11 @@ DecodeResult decodePcx(QByteArrayView data)
     if (h.bytesPerLine < (h.width * h.bitsPerPixel + 7) / 8)
         return decodeFailure(kImageUnreadable);
 
+    // Checked before allocating: a run code gives at most 63 bytes for two.
+    const qint64 lineBytes = qint64(h.bytesPerLine) * h.planes;
+    const qint64 available = (data.size() - kHeaderBytes) * (h.rle ? kMaxRunBytesPerByte : 1);
+    if (lineBytes * h.height > available)
+        return decodeFailure(kImageUnreadable);
     const std::array<QRgb, 256> palette256 = trailingPalette(data);
     const std::array<QRgb, 16> palette16 = indexedPalette(h);
     const bool withAlpha = h.bitsPerPixel == 8 && h.planes == 4;

@@ -11,6 +11,7 @@ namespace pixora {
 namespace {
 
 constexpr qsizetype kHeaderBytes = 18;
+constexpr qint64 kMaxPixelsPerPacket = 128;
 
 enum ImageType : uint8_t {
     kColourMapped = 1,
@@ -165,8 +166,12 @@ DecodeResult decodeTga(QByteArrayView data)
     }
     const bool mapped = h.baseType() == kColourMapped;
     const bool grey = h.baseType() == kGrey;
-    // Raw data must all be there; counting it up front spares a check per pixel.
-    if (!h.rle() && in.remaining() < qint64(h.width) * h.height * ((h.pixelBits + 7) / 8))
+    // Raw data must all be there, and RLE data can hold at most 128 pixels a packet;
+    // checked before allocating, so a huge header over a few bytes costs nothing.
+    const qint64 pixelCount = qint64(h.width) * h.height;
+    const qint64 pixelBytes = (h.pixelBits + 7) / 8;
+    if (h.rle() ? pixelCount > in.remaining() / (1 + pixelBytes) * kMaxPixelsPerPacket + kMaxPixelsPerPacket
+                : in.remaining() < pixelCount * pixelBytes)
         return decodeFailure(kImageUnreadable);
 
     // 32-bit and grey+alpha pixels carry alpha whatever the descriptor says (writers often

@@ -1,0 +1,76 @@
+// Small damaged files, one per fault class the decoders must survive: each gives the
+// expected error code, and those that load show the expected pixels.
+#include "ImageDecoder.h"
+
+#include <QColor>
+#include <functional>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Fixture {
+    const char* file;
+    int expectedCode;
+    std::function<void(const QImage&)> checkPicture;
+};
+
+void expectPixel(const QImage& image, int x, int y, QRgb colour)
+{
+    EXPECT_EQ(QColor::fromRgba(image.pixel(x, y)).name(QColor::HexArgb), QColor::fromRgba(colour).name(QColor::HexArgb))
+        << "at " << x << "," << y;
+}
+
+const Fixture kFixtures[] = {
+    {"bmp-rle8-run-past-row.bmp", pixora::kImageUnreadable, {}},
+    {"bmp-rle8-delta-past-end.bmp", pixora::kImageOk,
+     [](const QImage& image) {
+         expectPixel(image, 3, 1, qRgb(255, 255, 255));  // the drawn bottom row
+         expectPixel(image, 0, 0, qRgba(0, 0, 0, 0));    // skipped by the delta
+     }},
+    {"bmp-rle4-truncated.bmp", pixora::kImageUnreadable, {}},
+    {"bmp-rle4-huge-height-few-bytes.bmp", pixora::kImageUnreadable, {}},
+    {"bmp-palette-count-above-bpp.bmp", pixora::kImageUnreadable, {}},
+    {"bmp-zero-colour-masks.bmp", pixora::kImageOk, [](const QImage& image) { expectPixel(image, 1, 1, qRgb(0, 0, 0)); }},
+    {"bmp-negative-height.bmp", pixora::kImageOk,
+     [](const QImage& image) {
+         expectPixel(image, 0, 0, qRgb(0, 0, 255));  // first stored row is the top one
+         expectPixel(image, 0, 1, qRgb(255, 0, 0));
+     }},
+    {"bmp-65535x65535-few-bytes.bmp", pixora::kImageTooLarge, {}},
+    {"pcx-short-bytesperline.pcx", pixora::kImageUnreadable, {}},
+    {"pcx-huge-bytesperline.pcx", pixora::kImageUnreadable, {}},
+    {"pcx-rle-run-crossing-lines.pcx", pixora::kImageOk, [](const QImage& image) { expectPixel(image, 3, 1, qRgb(7, 7, 7)); }},
+    {"tga-rle-packet-crossing-rows.tga", pixora::kImageOk,
+     [](const QImage& image) { expectPixel(image, 2, 1, qRgb(255, 0, 0)); }},
+    {"tga-rle-past-file-end.tga", pixora::kImageUnreadable, {}},
+    {"tga-65535x65535-few-bytes.tga", pixora::kImageTooLarge, {}},
+    {"wmf-record-claiming-huge-size.wmf", pixora::kImageUnreadable, {}},
+    {"wmf-no-eof-record.wmf", pixora::kImageUnreadable, {}},
+    {"wmf-full-object-table.wmf", pixora::kImageOk,
+     [](const QImage& image) { expectPixel(image, image.width() / 2, image.height() / 2, qRgb(255, 0, 0)); }},
+    {"wmf-savedc-restoredc-clip.wmf", pixora::kImageOk, {}},
+    {"tiff-strip-offset-past-end.tif", pixora::kImageUnreadable, {}},
+};
+
+TEST(DecoderFixtures, DamagedFilesGiveTheirErrorOrTheirPicture)
+{
+    for (const Fixture& fixture : kFixtures) {
+        SCOPED_TRACE(fixture.file);
+        const pixora::DecodeResult result =
+            pixora::decodeImageFile(QStringLiteral(LUMORA_SOURCE_DIR "/tests/pixora-image/fixtures/") + fixture.file);
+        EXPECT_EQ(result.errorCode, fixture.expectedCode);
+        EXPECT_EQ(result.image.isNull(), result.errorCode != pixora::kImageOk);
+        if (fixture.checkPicture && !result.image.isNull())
+            fixture.checkPicture(result.image);
+    }
+}
+
+TEST(DecoderFixtures, MissingFileAndUnknownContent)
+{
+    EXPECT_EQ(pixora::decodeImageFile(QStringLiteral(LUMORA_SOURCE_DIR "/no-such-file.bmp")).errorCode,
+              pixora::kImageFileMissing);
+    EXPECT_EQ(pixora::decodeImageData("just some text, nothing like a picture", "notes.jpg").errorCode,
+              pixora::kImageUnknownType);
+}
+
+} // namespace

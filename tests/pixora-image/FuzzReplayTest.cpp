@@ -1,0 +1,53 @@
+// Replays every input the fuzzers kept (fuzz/corpus/<target>/) through the decoders,
+// as the fuzz targets feed them: nothing may crash, and a picture comes only with success.
+#include "BmpDecoder.h"
+#include "ImageDecoder.h"
+#include "PcxDecoder.h"
+#include "TgaDecoder.h"
+#include "WmfDecoder.h"
+
+#include <QDir>
+#include <QFile>
+#include <functional>
+#include <gtest/gtest.h>
+
+namespace {
+
+using Decoder = std::function<pixora::DecodeResult(QByteArrayView)>;
+
+pixora::DecodeResult loadAsFuzzed(QByteArrayView data)
+{
+    static const char* const kExtensions[] = {"bmp", "dib", "gif", "jpg", "pcx", "png",
+                                              "rle", "tga", "tif", "wmf", "wpg", "jif"};
+    if (data.isEmpty())
+        return {};
+    const QString name = QString("input.") + kExtensions[uint8_t(data[0]) % std::size(kExtensions)];
+    return pixora::decodeImageData(data.sliced(1), name);
+}
+
+class FuzzCorpusReplay : public testing::TestWithParam<std::pair<const char*, Decoder>> {};
+
+TEST_P(FuzzCorpusReplay, KeptInputsDecodeWithoutCrashing)
+{
+    const auto& [target, decode] = GetParam();
+    const QDir corpus(QStringLiteral(LUMORA_SOURCE_DIR "/fuzz/corpus/") + target);
+    const QStringList files = corpus.entryList(QDir::Files);
+    EXPECT_FALSE(files.isEmpty());
+    for (const QString& name : files) {
+        SCOPED_TRACE(name.toStdString());
+        QFile file(corpus.filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const pixora::DecodeResult result = decode(file.readAll());
+        EXPECT_EQ(result.image.isNull(), result.errorCode != pixora::kImageOk);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Targets, FuzzCorpusReplay,
+                         testing::Values(std::pair<const char*, Decoder>{"bmp", pixora::decodeBmp},
+                                         std::pair<const char*, Decoder>{"pcx", pixora::decodePcx},
+                                         std::pair<const char*, Decoder>{"tga", pixora::decodeTga},
+                                         std::pair<const char*, Decoder>{"wmf", pixora::decodeWmf},
+                                         std::pair<const char*, Decoder>{"image_load", loadAsFuzzed}),
+                         [](const auto& info) { return std::string(info.param.first); });
+
+} // namespace
