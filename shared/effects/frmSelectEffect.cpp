@@ -9,6 +9,8 @@
 #include "Twips.h"
 
 #include <QComboBox>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollBar>
@@ -76,12 +78,31 @@ Panel3D* inputPanel(QWidget* frame, const char* name, double left, double top, d
     return panel;
 }
 
+// Keeps Enter in a chooser's edit field from picking the row whose text was typed: only choosing a row
+// from the list changes a setting.
+class TypedTextIgnorer : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent*>(event)->key();
+            if (key == Qt::Key_Return || key == Qt::Key_Enter)
+                return true;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+
 QComboBox* chooser(Panel3D* panel, const char* name, QLabel* caption)
 {
     auto* box = new QComboBox(panel);
     box->setObjectName(QLatin1String(name));
     box->setEditable(true);
     box->setInsertPolicy(QComboBox::NoInsert);
+    box->lineEdit()->installEventFilter(new TypedTextIgnorer(box));
     box->setMaxVisibleItems(16);
     QPalette pal = box->palette();
     pal.setColor(QPalette::Base, QColor(kLightGrey));

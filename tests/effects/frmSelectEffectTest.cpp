@@ -7,6 +7,7 @@
 #include <QColorDialog>
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
@@ -181,6 +182,23 @@ private slots:
         const EffectSettingsRecord edited = settings;
         dialog.close();   // the window's close command applies the edits just as OK does
         QVERIFY(settings == edited);
+    }
+
+    void typingInAChooserChangesNothing()
+    {
+        EffectSettingsRecord settings = distinctSettings();
+        frmSelectEffect dialog(settings);
+        dialog.show();
+        QComboBox* box = child<QComboBox>(dialog, "cbMEffect");
+        box->setFocus();
+        box->lineEdit()->selectAll();
+        QTest::keyClicks(box->lineEdit(), QStringLiteral("5 - Horizontal Wipe In"));
+        QTest::keyClick(box->lineEdit(), Qt::Key_Return);
+        QCOMPARE(settings.MainEffect, qint16(37));
+        QCOMPARE(box->count(), 114);
+        // Choosing with the keyboard is a choice.
+        QTest::keyClick(box, Qt::Key_Down);
+        QCOMPARE(settings.MainEffect, qint16(38));
     }
 
     void scrollBarsStopAtTheirRangesAndTroughClicksStepByTen()
