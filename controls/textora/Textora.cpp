@@ -4,10 +4,19 @@
 #include "EffectAnimator.h"
 #include "TextFit.h"
 
+#include <QAccessibleWidget>
 #include <QPainter>
 #include <algorithm>
 
 namespace {
+
+// Screen readers meet the control as static text named by its caption, as they would a label.
+QAccessibleInterface* accessibleTextora(const QString& className, QObject* object)
+{
+    if (className == QLatin1String(Textora::staticMetaObject.className()) && object->isWidgetType())
+        return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::StaticText);
+    return nullptr;
+}
 
 constexpr int kMinGrainPixels = 1;
 constexpr int kMaxGrainPixels = 256;
@@ -17,6 +26,8 @@ constexpr int kMaxDelayMs = 255;
 
 Textora::Textora(QWidget* parent) : QWidget(parent), animator_(new effects::EffectAnimator(this))
 {
+    static const bool accessibleInstalled = (QAccessible::installFactory(accessibleTextora), true);
+    Q_UNUSED(accessibleInstalled);
     cycleTimer_.setSingleShot(true);
     connect(&cycleTimer_, &QTimer::timeout, this, &Textora::beginCycle);
     connect(animator_, &effects::EffectAnimator::frameChanged, this, qOverload<>(&QWidget::update));

@@ -2,6 +2,7 @@
 #include "TextFit.h"
 #include "Textora.h"
 
+#include <QAccessible>
 #include <QFontMetricsF>
 #include <QSignalSpy>
 #include <QTest>
@@ -181,7 +182,10 @@ void TextoraTest::accessibleNameIsTheCaption()
 {
     Textora label;
     label.setCaption(kText);
-    QCOMPARE(label.accessibleName(), kText);
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(&label);
+    QVERIFY(accessible);
+    QCOMPARE(accessible->role(), QAccessible::StaticText);
+    QCOMPARE(accessible->text(QAccessible::Name), kText);
     label.setCaption(QStringLiteral("Other"));
     QCOMPARE(label.accessibleName(), QStringLiteral("Other"));
 }
