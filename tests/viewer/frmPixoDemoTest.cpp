@@ -1,0 +1,267 @@
+#include "Desktop.h"
+#include "ModalDriver.h"
+#include "Panel3D.h"
+#include "Pixora.h"
+#include "Twips.h"
+#include "frmPixoDemo.h"
+
+#include <QAction>
+#include <QFile>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPrinter>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QtTest>
+
+class frmPixoDemoTest : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<frmPixoDemo> window;
+    QTemporaryDir dir;
+
+    template <typename T> T* child(const char* name) { return window->findChild<T*>(QLatin1String(name)); }
+    QAction* menu(const char* name) { return child<QAction>(name); }
+    Pixora* pixo() { return child<Pixora>("Pixo"); }
+    QWidget* client() { return window->centralWidget(); }
+    QString label(const char* name) { return child<QLabel>(name)->text(); }
+
+    // A picture of the given size: red column 0, the rest green, a blue pixel at (1, 0).
+    QString makePicture(const QString& name, QSize size)
+    {
+        QImage image(size, QImage::Format_RGB32);
+        image.fill(QColor(0, 255, 0));
+        for (int y = 0; y < size.height(); ++y)
+            image.setPixel(0, y, qRgb(255, 0, 0));
+        image.setPixel(1, 0, qRgb(0, 0, 255));
+        const QString path = dir.filePath(name);
+        image.save(path);
+        return path;
+    }
+
+    void open(const QString& path)
+    {
+        answerNextOpenDialog(path);
+        menu("mnuOpen")->trigger();
+    }
+
+    SeenMessage openExpectingError(const QString& path)
+    {
+        SeenMessage seen;
+        answerNextMessageBox(&seen);
+        open(path);
+        return seen;
+    }
+
+private slots:
+    void init()
+    {
+        window = std::make_unique<frmPixoDemo>();
+        window->showMaximized();
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        QTRY_VERIFY(child<Pixora>("Pixo1")->isVisible());
+        QTRY_COMPARE(child<Pixora>("Pixo1")->width(), client()->width());
+    }
+
+    void cleanup() { window.reset(); }
+
+    void startsWithTitleMenusAndStatusPanel()
+    {
+        QCOMPARE(window->windowTitle(), QStringLiteral("Lumora Professional Pixora Control Demo"));
+        QVERIFY(window->isMaximized());
+        QStringList bar;
+        for (QAction* item : window->menuBar()->actions())
+            bar << item->text();
+        QCOMPARE(bar, QStringList({"&File", "&Reload", "&Options", "&Effects...", "&About...", "&Info..."}));
+        QVERIFY(!menu("mnuReload")->isEnabled());
+        QVERIFY(!child<QMenu>("mnuOptions")->menuAction()->isEnabled());
+        QStringList file;
+        for (QAction* item : child<QMenu>("mnuFile")->actions())
+            file << (item->isSeparator() ? QStringLiteral("-") : item->text());
+        QCOMPARE(file, QStringList({"&Open...", "&Print", "-", "E&xit"}));
+        QStringList options;
+        for (QAction* item : child<QMenu>("mnuOptions")->actions())
+            options << item->text();
+        QCOMPARE(options, QStringList({"&Flip", "&Reverse", "Rotate", "&Crop", "&Palette", "Change &Border...",
+                                       "&Set Effect Cancel Mode...", "Fit Image to &Window"}));
+
+        auto* panel = child<Panel3D>("Panel3D1");
+        QCOMPARE(panel->size(), platform::twipsSize(9600, 420));
+        QCOMPARE(panel->pos(), QPoint(0, client()->height() - panel->height()));
+        for (const char* name : {"lblXPos", "lblYPos", "lblRedVal", "lblGreenVal", "lblBlueVal"}) {
+            QCOMPARE(label(name), QStringLiteral("0"));
+            QCOMPARE(child<QLabel>(name)->palette().color(QPalette::WindowText), QColor(Qt::blue));
+        }
+        QCOMPARE(label("lblX"), QStringLiteral("X:"));
+        QCOMPARE(label("lblBlue"), QStringLiteral("Blue:"));
+    }
+
+    void backgroundIsGraniteFillingTheClientAbovePanel()
+    {
+        auto* background = child<Pixora>("Pixo1");
+        QCOMPARE(background->ErrorCode(), short(0));
+        QVERIFY(!background->picture().isNull());
+        QCOMPARE(background->geometry(),
+                 QRect(0, 0, client()->width(), client()->height() - child<Panel3D>("Panel3D1")->height()));
+    }
+
+    void openCentresPictureAndNamesFile()
+    {
+        const QString path = makePicture("small.png", QSize(40, 30));
+        open(path);
+        QCOMPARE(window->windowTitle(), QStringLiteral("Lumora Professional Pixora Control Demo - small.png"));
+        QVERIFY(menu("mnuReload")->isEnabled());
+        QVERIFY(child<QMenu>("mnuOptions")->menuAction()->isEnabled());
+        QVERIFY(pixo()->isVisible());
+        QCOMPARE(pixo()->size(), QSize(40, 30));
+        QCOMPARE(pixo()->pos(), QPoint((client()->width() - 40) / 2, (client()->height() - 30) / 2));
+        QVERIFY(!platform::busyPointerShown());
+    }
+
+    void largePictureStartsTopLeftAndFitFillsClient()
+    {
+        const QString path = makePicture("large.png", client()->size() + QSize(5, 0));
+        open(path);
+        QCOMPARE(pixo()->pos(), QPoint(0, 0));
+        menu("mnuFit")->trigger();
+        QVERIFY(menu("mnuFit")->isChecked());
+        QCOMPARE(pixo()->geometry(), client()->rect());
+        QCOMPARE(pixo()->SizeMode(), int(Pixora::kSizeStretch));
+        menu("mnuFit")->trigger();
+        QCOMPARE(pixo()->SizeMode(), int(Pixora::kSizeNatural));
+        QCOMPARE(pixo()->size(), client()->size() + QSize(5, 0));
+    }
+
+    void pictureExactlyClientSizedIsCentredAtOrigin()
+    {
+        open(makePicture("exact.png", client()->size()));
+        QCOMPARE(pixo()->pos(), QPoint(0, 0));
+    }
+
+    void flipAndReverseReloadWithTheSetting()
+    {
+        open(makePicture("flip.png", QSize(4, 3)));
+        QCOMPARE(pixo()->picture().pixel(1, 0), qRgb(0, 0, 255));
+        menu("mnuFlip")->trigger();
+        QVERIFY(pixo()->Flip());
+        QCOMPARE(pixo()->picture().pixel(1, 2), qRgb(0, 0, 255));
+        menu("mnuReverse")->trigger();
+        QVERIFY(pixo()->Reverse());
+        QCOMPARE(pixo()->picture().pixel(2, 2), qRgb(0, 0, 255));
+        menu("mnuFlip")->trigger();
+        menu("mnuReverse")->trigger();
+        QVERIFY(!pixo()->Flip() && !pixo()->Reverse());
+        QVERIFY(!menu("mnuFlip")->isChecked());
+        QCOMPARE(pixo()->picture().pixel(1, 0), qRgb(0, 0, 255));
+    }
+
+    void brokenFileBeepsAndReportsError()
+    {
+        QSignalSpy beeps(&platform::desktopEvents(), &platform::DesktopEvents::beeped);
+        const QString path = dir.filePath("broken.png");
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("\x89PNG\r\n\x1a\n truncated");
+        file.close();
+        const SeenMessage seen = openExpectingError(path);
+        QVERIFY(seen.seen);
+        QCOMPARE(seen.title, QStringLiteral("Pixora Error"));
+        QCOMPARE(seen.icon, int(QMessageBox::Critical));
+        QVERIFY2(seen.text == QStringLiteral("Cannot read the image file.")
+                     || seen.text == QStringLiteral("The image file type is unknown."),
+                 qPrintable(seen.text));
+        QCOMPARE(beeps.count(), 1);
+        QCOMPARE(window->windowTitle(), QStringLiteral("Lumora Professional Pixora Control Demo"));
+        QVERIFY(!menu("mnuReload")->isEnabled());
+        QVERIFY(!pixo()->isVisible());
+
+        // A good file opens normally after a failure.
+        open(makePicture("after.png", QSize(8, 8)));
+        QVERIFY(pixo()->isVisible());
+        QVERIFY(menu("mnuReload")->isEnabled());
+    }
+
+    void cancellingOpenChangesNothingUnlessAnErrorIsPending()
+    {
+        open(makePicture("kept.png", QSize(8, 8)));
+        const QString title = window->windowTitle();
+        open(QString());
+        QCOMPARE(window->windowTitle(), title);
+        QVERIFY(pixo()->isVisible());
+
+        const QString path = dir.filePath("garbage.png");
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("not a picture at all");
+        file.close();
+        QVERIFY(openExpectingError(path).seen);
+        // The control still holds the failed load's error, so cancelling reports it again.
+        SeenMessage again;
+        answerNextMessageBox(&again);
+        open(QString());
+        QVERIFY(again.seen);
+        QCOMPARE(window->windowTitle(), QStringLiteral("Lumora Professional Pixora Control Demo"));
+    }
+
+    void reloadAfterDeletionKeepsCaptionAndReportsMissingFile()
+    {
+        const QString path = makePicture("gone.png", QSize(8, 8));
+        open(path);
+        QFile::remove(path);
+        SeenMessage seen;
+        answerNextMessageBox(&seen);
+        menu("mnuReload")->trigger();
+        QCOMPARE(seen.text, QStringLiteral("Cannot find the image file."));
+        QCOMPARE(window->windowTitle(), QStringLiteral("Lumora Professional Pixora Control Demo - gone.png"));
+        QVERIFY(!menu("mnuReload")->isEnabled());
+        QVERIFY(!pixo()->isVisible());
+    }
+
+    void readOutFollowsThePointer()
+    {
+        open(makePicture("readout.png", QSize(20, 20)));
+        QTest::mouseMove(pixo(), QPoint(0, 12));
+        QTRY_COMPARE(label("lblXPos"), QStringLiteral(" 0"));
+        QCOMPARE(label("lblYPos"), QStringLiteral(" 12"));
+        QCOMPARE(label("lblRedVal"), QStringLiteral("255"));
+        QCOMPARE(label("lblGreenVal"), QStringLiteral("000"));
+        QCOMPARE(label("lblBlueVal"), QStringLiteral("000"));
+        QTest::mouseMove(pixo(), QPoint(1, 0));
+        QTRY_COMPARE(label("lblXPos"), QStringLiteral(" 1"));
+        QCOMPARE(label("lblBlueVal"), QStringLiteral("255"));
+        QCOMPARE(label("lblRedVal"), QStringLiteral("000"));
+    }
+
+    void printPutsThePictureOnThePage()
+    {
+        open(makePicture("print.png", QSize(64, 48)));
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        const QString pdf = dir.filePath("page.pdf");
+        printer.setOutputFileName(pdf);
+        window->PrintImage(printer);
+        QFile file(pdf);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray bytes = file.readAll();
+        QVERIFY(bytes.startsWith("%PDF"));
+        QVERIFY(bytes.contains("/Subtype /Image"));
+        QVERIFY(!platform::busyPointerShown());
+        // Printed at the size it has on screen: 64 x 48 pixels in twips.
+        QCOMPARE(pixo()->PrintWidth(), qint32(64 * platform::twipsPerPixelX()));
+        QCOMPARE(pixo()->PrintHeight(), qint32(48 * platform::twipsPerPixelY()));
+    }
+
+    void closingHidesThePicture()
+    {
+        open(makePicture("close.png", QSize(8, 8)));
+        Pixora* image = pixo();
+        QVERIFY(image->isVisible());
+        window->close();
+        QVERIFY(!image->isVisible());
+    }
+};
+
+QTEST_MAIN(frmPixoDemoTest)
+#include "frmPixoDemoTest.moc"

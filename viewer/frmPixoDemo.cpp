@@ -1,0 +1,380 @@
+#include "frmPixoDemo.h"
+
+#include "CommonDialog.h"
+#include "Desktop.h"
+#include "NumberText.h"
+#include "Panel3D.h"
+#include "Pixora.h"
+#include "Twips.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QLabel>
+#include <QMenuBar>
+#include <QPainter>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QTimer>
+#include <cmath>
+
+namespace {
+
+const QString kCaption = QStringLiteral("Lumora Professional Pixora Control Demo");
+const QString kOpenFilter = QStringLiteral(
+    "ALL|*.*|BMP|*.bmp|DIB|*.dib|GIF|*.gif|JPEG|*.jpg;*.jif|PCX|*.pcx|PNG|*.png|RLE|*.rle|TGA|*.tga|TIFF|*.tif|"
+    "WMF|*.wmf|WPG|*.wpg");
+const QColor kLightGrey(192, 192, 192);
+
+QString imageErrorMessage(short code)
+{
+    switch (code) {
+    case -1: return QStringLiteral("Cannot find the image file.");
+    case -2: return QStringLiteral("The image file type is unknown.");
+    case -3: return QStringLiteral("A memory error occured,");
+    case -4: return QStringLiteral("Cannot dither the image.");
+    case -5: return QStringLiteral("Cannot quantize the image palette.");
+    case -6: return QStringLiteral("Cannot read the image file.");
+    case -7: return QStringLiteral("Cannot allocate memory for the image");
+    default: return QString();
+    }
+}
+
+QLabel* statusLabel(QWidget* panel, const char* name, const QString& text, double left, double width, bool value)
+{
+    constexpr double kLabelTopTwips = 105, kLabelHeightTwips = 195;
+    auto* label = new QLabel(text, panel);
+    label->setObjectName(QLatin1String(name));
+    platform::placeTwips(label, left, kLabelTopTwips, width, kLabelHeightTwips);
+    QPalette pal = label->palette();
+    pal.setColor(QPalette::WindowText, value ? QColor(Qt::blue) : pal.color(QPalette::WindowText));
+    label->setPalette(pal);
+    return label;
+}
+
+} // namespace
+
+frmPixoDemo::frmPixoDemo(QWidget* parent) : QMainWindow(parent)
+{
+    setObjectName(QStringLiteral("frmPixoDemo"));
+    setWindowTitle(kCaption);
+    QFont windowFont = font();
+    windowFont.setPointSizeF(8.25);
+    windowFont.setBold(true);
+    setFont(windowFont);
+
+    client_ = new QWidget(this);
+    client_->setAutoFillBackground(true);
+    QPalette pal = client_->palette();
+    pal.setColor(QPalette::Window, kLightGrey);
+    client_->setPalette(pal);
+    setCentralWidget(client_);
+
+    buildStatusPanel();
+    Pixo = new Pixora(client_);
+    Pixo->setObjectName(QStringLiteral("Pixo"));
+    platform::placeTwips(Pixo, 165, 165, 4230, 1815);
+    Pixo->hide();
+    Pixo1 = new Pixora(client_);
+    Pixo1->setObjectName(QStringLiteral("Pixo1"));
+    platform::placeTwips(Pixo1, 0, 0, 9585, 6615);
+    Pixo1->hide();
+    Pixo1->lower();
+    comQz = new CommonDialog(this);
+    connect(Pixo, &Pixora::MouseMove, this, &frmPixoDemo::Pixo_MouseMove);
+
+    buildMenus();
+    setGeometry(QRect(platform::twipsRect(165, 1890, 7005, 6030)));
+    connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
+        if (state != Qt::ApplicationActive)
+            programWasInactive_ = true;
+    });
+    Form_Load();
+}
+
+void frmPixoDemo::buildStatusPanel()
+{
+    Panel3D1 = new Panel3D(client_);
+    Panel3D1->setObjectName(QStringLiteral("Panel3D1"));
+    platform::placeTwips(Panel3D1, 0, 6600, 9600, 420);
+    statusLabel(Panel3D1, "lblX", QStringLiteral("X:"), 255, 195, false);
+    lblXPos = statusLabel(Panel3D1, "lblXPos", QStringLiteral("0"), 465, 495, true);
+    statusLabel(Panel3D1, "lblY", QStringLiteral("Y:"), 1185, 195, false);
+    lblYPos = statusLabel(Panel3D1, "lblYPos", QStringLiteral("0"), 1395, 495, true);
+    statusLabel(Panel3D1, "lblRed", QStringLiteral("Red:"), 5790, 420, false);
+    lblRedVal = statusLabel(Panel3D1, "lblRedVal", QStringLiteral("0"), 6225, 495, true);
+    statusLabel(Panel3D1, "lblGreen", QStringLiteral("Green:"), 6885, 585, false);
+    lblGreenVal = statusLabel(Panel3D1, "lblGreenVal", QStringLiteral("0"), 7485, 495, true);
+    statusLabel(Panel3D1, "lblBlue", QStringLiteral("Blue:"), 8115, 450, false);
+    lblBlueVal = statusLabel(Panel3D1, "lblBlueVal", QStringLiteral("0"), 8580, 495, true);
+}
+
+void frmPixoDemo::buildMenus()
+{
+    auto action = [this](QWidget* owner, const char* name, const QString& caption, void (frmPixoDemo::*slot)()) {
+        auto* item = new QAction(caption, this);
+        item->setObjectName(QLatin1String(name));
+        owner->addAction(item);
+        if (slot)
+            connect(item, &QAction::triggered, this, slot);
+        return item;
+    };
+    QMenuBar* bar = menuBar();
+    mnuFile = bar->addMenu(QStringLiteral("&File"));
+    mnuFile->setObjectName(QStringLiteral("mnuFile"));
+    mnuOpen = action(mnuFile, "mnuOpen", QStringLiteral("&Open..."), &frmPixoDemo::mnuOpen_Click);
+    mnuPrint = action(mnuFile, "mnuPrint", QStringLiteral("&Print"), &frmPixoDemo::mnuPrint_Click);
+    mnuFile->addSeparator()->setObjectName(QStringLiteral("mnuBlank1"));
+    mnuExit = action(mnuFile, "mnuExit", QStringLiteral("E&xit"), &frmPixoDemo::mnuExit_Click);
+
+    mnuReload = action(bar, "mnuReload", QStringLiteral("&Reload"), &frmPixoDemo::mnuReload_Click);
+
+    mnuOptions = bar->addMenu(QStringLiteral("&Options"));
+    mnuOptions->setObjectName(QStringLiteral("mnuOptions"));
+    mnuFlip = action(mnuOptions, "mnuFlip", QStringLiteral("&Flip"), &frmPixoDemo::mnuFlip_Click);
+    mnuFlip->setCheckable(true);
+    mnuReverse = action(mnuOptions, "mnuReverse", QStringLiteral("&Reverse"), &frmPixoDemo::mnuReverse_Click);
+    mnuReverse->setCheckable(true);
+    mnuRotate = action(mnuOptions, "mnuRotate", QStringLiteral("Rotate"), nullptr);
+    mnuCrop = action(mnuOptions, "mnuCrop", QStringLiteral("&Crop"), nullptr);
+    mnuPalette = action(mnuOptions, "mnuPalette", QStringLiteral("&Palette"), nullptr);
+    mnuBorder = action(mnuOptions, "mnuBorder", QStringLiteral("Change &Border..."), nullptr);
+    mnuCancel = action(mnuOptions, "mnuCancel", QStringLiteral("&Set Effect Cancel Mode..."), nullptr);
+    mnuFit = action(mnuOptions, "mnuFit", QStringLiteral("Fit Image to &Window"), &frmPixoDemo::mnuFit_Click);
+    mnuFit->setCheckable(true);
+
+    mnuEffects = action(bar, "mnuEffects", QStringLiteral("&Effects..."), nullptr);
+    mnuAbout = action(bar, "mnuAbout", QStringLiteral("&About..."), nullptr);
+    mnuInfo = action(bar, "mnuInfo", QStringLiteral("&Info..."), nullptr);
+}
+
+void frmPixoDemo::Form_Load()
+{
+    setImageMenusEnabled(false);
+    Pixo->raise();
+    Pixo1->setFileName(platform::applicationFolder() + QStringLiteral("/../../Media/GRANITE.BMP"));
+}
+
+void frmPixoDemo::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    if (shownOnce_)
+        return;
+    shownOnce_ = true;
+    firstLayoutPending_ = true;
+    QTimer::singleShot(0, this, &frmPixoDemo::Form_Activate);
+}
+
+void frmPixoDemo::resizeEvent(QResizeEvent* event)
+{
+    QMainWindow::resizeEvent(event);
+    // Some window systems deliver the maximized size only after the first showing; that showing's layout waits
+    // for it. Later resizes are left alone: the layout follows at the next activation.
+    if (firstLayoutPending_ && isMaximized()) {
+        firstLayoutPending_ = false;
+        Form_Activate();
+    }
+}
+
+void frmPixoDemo::changeEvent(QEvent* event)
+{
+    QMainWindow::changeEvent(event);
+    if (event->type() != QEvent::ActivationChange || !isActiveWindow())
+        return;
+    // Coming back from another program is not an activation of ours; coming back from our own dialog is.
+    if (programWasInactive_) {
+        programWasInactive_ = false;
+        return;
+    }
+    Form_Activate();
+}
+
+void frmPixoDemo::Form_Activate()
+{
+    Pixo1->resize(client_->width(), client_->height() - Panel3D1->height());
+    Pixo1->move(0, 0);
+    Pixo1->show();
+    Pixo1->Redraw();
+    Pixo->raise();
+    Panel3D1->move(0, Pixo1->height());
+}
+
+void frmPixoDemo::closeEvent(QCloseEvent* event)
+{
+    Pixo->hide();
+    repaint();
+    event->accept();
+}
+
+void frmPixoDemo::setImageMenusEnabled(bool enabled)
+{
+    mnuReload->setEnabled(enabled);
+    mnuOptions->menuAction()->setEnabled(enabled);
+}
+
+void frmPixoDemo::mnuOpen_Click()
+{
+    comQz->DialogTitle = QStringLiteral("Open Image File");
+    comQz->FileName = QStringLiteral("*.*");
+    comQz->Filter = kOpenFilter;
+    if (!comQz->ShowOpen()) {
+        OpenFailed();
+        return;
+    }
+    Pixo->hide();
+    Pixo->Refresh();
+    Pixo->setFileName(QString());
+    Pixo->Refresh();
+    platform::processPendingEvents();
+    setWindowTitle(kCaption + QStringLiteral(" - ") + comQz->FileTitle);
+    platform::setBusyPointer(true);
+    platform::processPendingEvents();
+    Pixo->setFileName(comQz->FileName);
+    platform::setBusyPointer(false);
+    const short code = Pixo->ErrorCode();
+    if (code != 0) {
+        setWindowTitle(kCaption);
+        ReportImageError(code);
+        setImageMenusEnabled(false);
+        return;
+    }
+    setImageMenusEnabled(true);
+    PlaceImage();
+}
+
+void frmPixoDemo::OpenFailed()
+{
+    const short code = Pixo->ErrorCode();
+    if (code == 0)
+        return;
+    setWindowTitle(kCaption);
+    ReportImageError(code);
+    setImageMenusEnabled(false);
+}
+
+void frmPixoDemo::mnuReload_Click()
+{
+    const QString fileName = Pixo->FileName();
+    Pixo->hide();
+    Pixo->Redraw();
+    Pixo->setFileName(QString());
+    Pixo->Redraw();
+    platform::setBusyPointer(true);
+    platform::processPendingEvents();
+    Pixo->setFileName(fileName);
+    platform::setBusyPointer(false);
+    const short code = Pixo->ErrorCode();
+    if (code != 0) {
+        ReportImageError(code);
+        setImageMenusEnabled(false);
+        return;
+    }
+    PlaceImage();
+}
+
+void frmPixoDemo::ReportImageError(short code)
+{
+    platform::beep();
+    platform::messageBox(this, imageErrorMessage(code), QStringLiteral("Pixora Error"),
+                         platform::MessageIcon::Critical);
+}
+
+void frmPixoDemo::placeTopLeftOrCentred()
+{
+    const double h = Pixo->ImageHeightTwips() / platform::twipsPerPixelY();
+    const double w = Pixo->ImageWidthTwips() / platform::twipsPerPixelX();
+    const int clientWidth = client_->width();
+    const int clientHeight = client_->height();
+    if (float(h) > clientHeight || float(w) > clientWidth)
+        Pixo->move(0, 0);
+    else
+        Pixo->move(int(std::lround((clientWidth - w) / 2)), int(std::lround((clientHeight - h) / 2)));
+}
+
+void frmPixoDemo::PlaceImage()
+{
+    if (mnuFit->isChecked()) {
+        Pixo->setGeometry(0, 0, client_->width(), client_->height());
+        Pixo->setShowImage(true);
+        Pixo->setSizeMode(Pixora::kSizeStretch);
+    } else {
+        placeTopLeftOrCentred();
+        Pixo->setShowImage(true);
+        Pixo->setSizeMode(Pixora::kSizeNatural);
+        Pixo->raise();
+    }
+    Pixo->show();
+}
+
+void frmPixoDemo::mnuPrint_Click()
+{
+    const QPrinterInfo defaultPrinter = QPrinterInfo::defaultPrinter();
+    if (defaultPrinter.isNull()) {
+        platform::messageBox(this, QStringLiteral("No printer is installed, so the image cannot be printed."),
+                             QStringLiteral("Print"), platform::MessageIcon::Exclamation);
+        return;
+    }
+    QPrinter printer(defaultPrinter, QPrinter::HighResolution);
+    PrintImage(printer);
+}
+
+void frmPixoDemo::PrintImage(QPrinter& printer)
+{
+    platform::setBusyPointer(true);
+    Pixo->setPrintLeft(0);
+    Pixo->setPrintTop(0);
+    Pixo->setPrintWidth(qint32(float(Pixo->width() * platform::twipsPerPixelX())));
+    Pixo->setPrintHeight(qint32(float(Pixo->height() * platform::twipsPerPixelY())));
+    QPainter page;
+    const bool started = page.begin(&printer);
+    if (started) {
+        page.drawText(QPoint(0, 0), QString());
+        Pixo->setPrintDC(&page);
+        page.end();
+    }
+    platform::setBusyPointer(false);
+    if (!started)
+        platform::messageBox(this, QStringLiteral("The printer could not start the print job."),
+                             QStringLiteral("Print"), platform::MessageIcon::Exclamation);
+}
+
+void frmPixoDemo::mnuExit_Click()
+{
+    Pixo->hide();
+    repaint();
+    QCoreApplication::exit(0);
+}
+
+void frmPixoDemo::mnuFlip_Click()
+{
+    Pixo->setFlip(mnuFlip->isChecked());
+    mnuReload_Click();
+}
+
+void frmPixoDemo::mnuReverse_Click()
+{
+    Pixo->setReverse(mnuReverse->isChecked());
+    mnuReload_Click();
+}
+
+void frmPixoDemo::mnuFit_Click()
+{
+    mnuReload_Click();
+}
+
+void frmPixoDemo::Pixo_MouseMove()
+{
+    const short x = Pixo->PixelX();
+    lblXPos->setText(x == -1 ? QString() : platform::displayNumber(x));
+    const short y = Pixo->PixelY();
+    lblYPos->setText(y == -1 ? QString() : platform::displayNumber(y));
+    const qint32 c = Pixo->PixelColor();
+    if (c == -1) {
+        lblRedVal->clear();
+        lblGreenVal->clear();
+        lblBlueVal->clear();
+        return;
+    }
+    lblRedVal->setText(platform::threeDigits(c & 255));
+    lblGreenVal->setText(platform::threeDigits(qint64(std::trunc(c / 256.0)) & 255));
+    lblBlueVal->setText(platform::threeDigits(qint64(std::trunc(c / 65536.0)) & 255));
+}

@@ -1,0 +1,81 @@
+#pragma once
+#include <QMainWindow>
+
+class CommonDialog;
+class Panel3D;
+class Pixora;
+class QAction;
+class QLabel;
+class QMenu;
+class QPrinter;
+
+// The image viewer's main window: the user's image over a granite background, a status panel reading out the
+// pixel under the pointer, and the menu bar that reaches every command.
+class frmPixoDemo : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit frmPixoDemo(QWidget* parent = nullptr);
+
+    // The Print command's steps onto a given printer (the command itself uses the default printer).
+    void PrintImage(QPrinter& printer);
+
+protected:
+    void changeEvent(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void buildStatusPanel();
+    void buildMenus();
+    void Form_Load();
+    void Form_Activate();
+
+    void mnuOpen_Click();
+    void mnuPrint_Click();
+    void mnuExit_Click();
+    void mnuReload_Click();
+    void mnuFlip_Click();
+    void mnuReverse_Click();
+    void mnuFit_Click();
+    void Pixo_MouseMove();
+
+    void OpenFailed();
+    void ReportImageError(short code);
+    void PlaceImage();
+    void setImageMenusEnabled(bool enabled);
+    void placeTopLeftOrCentred();
+
+    QWidget* client_;
+    Panel3D* Panel3D1;
+    QLabel* lblXPos;
+    QLabel* lblYPos;
+    QLabel* lblRedVal;
+    QLabel* lblGreenVal;
+    QLabel* lblBlueVal;
+    Pixora* Pixo;
+    Pixora* Pixo1;
+    CommonDialog* comQz;
+
+    QMenu* mnuFile;
+    QAction* mnuOpen;
+    QAction* mnuPrint;
+    QAction* mnuExit;
+    QAction* mnuReload;
+    QMenu* mnuOptions;
+    QAction* mnuFlip;
+    QAction* mnuReverse;
+    QAction* mnuRotate;
+    QAction* mnuCrop;
+    QAction* mnuPalette;
+    QAction* mnuBorder;
+    QAction* mnuCancel;
+    QAction* mnuFit;
+    QAction* mnuEffects;
+    QAction* mnuAbout;
+    QAction* mnuInfo;
+
+    bool shownOnce_ = false;
+    bool firstLayoutPending_ = false;
+    bool programWasInactive_ = false;
+};
