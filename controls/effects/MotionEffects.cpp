@@ -13,7 +13,6 @@ using pixels::Px;
 
 // How far the door effects tilt the far edge: it starts at this fraction of the full height.
 constexpr double kDoorFarEdgeStart = 0.5;
-constexpr int kDoorTileColumns = 32;
 
 // The distance in pixels a motion effect travels from its first to its last frame (at least one pixel);
 // 0 for the numbers that are not motion effects.
@@ -91,23 +90,24 @@ void door(QImage& out, const QImage& to, int p, int effect)
                                                             [&](int h) { return h <= reach; }));
         visible[std::size_t(y)] = hingeAtStart ? std::pair{0, count} : std::pair{p - count, p};
     }
-    // Narrow column tiles keep the rows a tile reads close together, so the lookups stay in cache.
-    const int sourceStride = int(to.bytesPerLine() / qsizetype(sizeof(Px)));
-    const qsizetype outStride = out.bytesPerLine() / qsizetype(sizeof(Px));
-    const Px* source = pixels::row(to, 0);
-    Px* target = pixels::row(out, 0) + x0;
+    // Two passes: first every source row squeezed to the door's width, then each column stretched
+    // vertically out of that narrow copy, whose rows are short enough that the lookups stay in cache.
+    static thread_local std::vector<Px> squeezed;
+    squeezed.resize(std::size_t(p) * std::size_t(H));
+    for (int y = 0; y < H; ++y) {
+        const Px* in = pixels::row(to, y);
+        Px* narrow = &squeezed[std::size_t(y) * std::size_t(p)];
+        for (int j = 0; j < p; ++j)
+            narrow[j] = in[sourceX[std::size_t(j)]];
+    }
     const int middle = H * 65536;   // 2·(H/2) in 16.16, the row offsets being in half pixels
-    for (int tile = 0; tile < p; tile += kDoorTileColumns) {
-        const int tileEnd = std::min(p, tile + kDoorTileColumns);
-        for (int y = 0; y < H; ++y) {
-            const int first = std::max(tile, visible[std::size_t(y)].first);
-            const int last = std::min(tileEnd, visible[std::size_t(y)].second);
-            const int offset = 2 * y + 1 - H;
-            Px* d = target + y * outStride;
-            for (int j = first; j < last; ++j) {
-                const int sy = std::min((middle + offset * inverseScale[std::size_t(j)]) >> 17, H - 1);
-                d[j] = source[std::max(sy, 0) * sourceStride + sourceX[std::size_t(j)]];
-            }
+    for (int y = 0; y < H; ++y) {
+        const auto [first, last] = visible[std::size_t(y)];
+        const int offset = 2 * y + 1 - H;
+        Px* d = pixels::row(out, y) + x0;
+        for (int j = first; j < last; ++j) {
+            const int sy = std::clamp((middle + offset * inverseScale[std::size_t(j)]) >> 17, 0, H - 1);
+            d[j] = squeezed[std::size_t(sy) * std::size_t(p) + std::size_t(j)];
         }
     }
 }
