@@ -20,7 +20,10 @@ constexpr QSize kPictureSize(1920, 1080);
 constexpr int kGrain = 8;
 constexpr int kSampledSteps = 24;        // frames spread over the effect's run
 constexpr qint64 kRoundTimeNs = 40'000'000;
-constexpr int kRounds = 3;               // the best round counts: other processes only ever slow a round down
+// Every effect is timed in this many sweeps over all effects and its best sweep counts: other processes on
+// the machine only ever slow a sweep down, and spreading the sweeps apart keeps one busy moment from
+// spoiling every measurement of the same effect.
+constexpr int kSweeps = 3;
 
 QImage picture(QColor a, QColor b)
 {
@@ -35,19 +38,12 @@ QImage picture(QColor a, QColor b)
 
 template <class Frame> double framesPerSecond(Frame frame)
 {
-    double best = 0;
+    QElapsedTimer clock;
+    clock.start();
     int frames = 0;
-    for (int round = 0; round < kRounds; ++round) {
-        QElapsedTimer clock;
-        clock.start();
-        int roundFrames = 0;
-        while (clock.nsecsElapsed() < kRoundTimeNs) {
-            frame(frames++);
-            ++roundFrames;
-        }
-        best = std::max(best, roundFrames * 1e9 / double(clock.nsecsElapsed()));
-    }
-    return best;
+    while (clock.nsecsElapsed() < kRoundTimeNs)
+        frame(frames++);
+    return frames * 1e9 / double(clock.nsecsElapsed());
 }
 
 struct RunTimes {
@@ -82,20 +78,28 @@ int main(int argc, char** argv)
     effects::FrameStyle style;
     style.wandWidth = 12;
 
-    const double copyFps = framesPerSecond([&](int) { effects::pixels::copyAll(out, to); });
+    double copyFps = 0;
+    std::vector<double> best(effects::kEffectCount, 0.0);
+    for (int sweep = 0; sweep < kSweeps; ++sweep) {
+        copyFps = std::max(copyFps, framesPerSecond([&](int) { effects::pixels::copyAll(out, to); }));
+        for (int effect = 0; effect < effects::kEffectCount; ++effect) {
+            const int steps = effects::stepCount(effect, kPictureSize, kGrain);
+            if (steps == 0)
+                continue;
+            best[effect] = std::max(best[effect], framesPerSecond([&](int frame) {
+                const int step = 1 + (frame % kSampledSteps) * std::max(1, steps - 1) / kSampledSteps;
+                effects::composeFrameInto(out, effect, from, to, step, kGrain, style);
+            }));
+        }
+    }
     std::printf("reference: plain full-frame copy %.0f fps\n", copyFps);
-
     std::vector<std::pair<double, int>> rates;
     for (int effect = 0; effect < effects::kEffectCount; ++effect) {
-        const int steps = effects::stepCount(effect, kPictureSize, kGrain);
-        if (steps == 0)
+        if (best[effect] == 0)
             continue;
-        const double fps = framesPerSecond([&](int frame) {
-            const int step = 1 + (frame % kSampledSteps) * std::max(1, steps - 1) / kSampledSteps;
-            effects::composeFrameInto(out, effect, from, to, step, kGrain, style);
-        });
-        std::printf("effect %3d: %4d steps, %6.0f fps (%.2f of a copy)\n", effect, steps, fps, fps / copyFps);
-        rates.emplace_back(fps, effect);
+        std::printf("effect %3d: %4d steps, %6.0f fps (%.2f of a copy)\n", effect,
+                    effects::stepCount(effect, kPictureSize, kGrain), best[effect], best[effect] / copyFps);
+        rates.emplace_back(best[effect], effect);
     }
 
     for (const auto& [effect, delayMs] : {std::pair{1, 4}, std::pair{39, 4}, std::pair{82, 8}}) {

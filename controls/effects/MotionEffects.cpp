@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 namespace effects::motion {
@@ -92,8 +93,13 @@ void door(QImage& out, const QImage& to, int p, int effect)
     }
     // Two passes: first every source row squeezed to the door's width, then each column stretched
     // vertically out of that narrow copy, whose rows are short enough that the lookups stay in cache.
-    static thread_local std::vector<Px> squeezed;
-    squeezed.resize(std::size_t(p) * std::size_t(H));
+    // Kept between frames of a run; left uninitialised since the first pass writes all of it.
+    static thread_local std::unique_ptr<Px[]> squeezed;
+    static thread_local std::size_t squeezedCapacity = 0;
+    if (squeezedCapacity < std::size_t(p) * std::size_t(H)) {
+        squeezedCapacity = std::size_t(W) * std::size_t(H);
+        squeezed.reset(new Px[squeezedCapacity]);
+    }
     for (int y = 0; y < H; ++y) {
         const Px* in = pixels::row(to, y);
         Px* narrow = &squeezed[std::size_t(y) * std::size_t(p)];
