@@ -281,6 +281,8 @@ void Player::finishAtEnd() {
         std::lock_guard lock(pipeline_->mutex);
         auto& frames = pipeline_->frames;
         while (!frames.empty() && !frames.front().end && frames.front().frame <= endFrame) {
+            if (shown)
+                ++dropped_;
             image_ = std::move(frames.front().image);
             frame_ = frames.front().frame;
             frames.pop_front();

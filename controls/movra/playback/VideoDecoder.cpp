@@ -23,6 +23,11 @@ void VideoDecoder::run() {
             lastFrame_ = -1;
             av_frame_unref(held_.get());
         }
+        // Pictures before a seek target are only decoded for the frames that refer to them;
+        // those that nothing refers to can be skipped outright, which makes seeks much faster.
+        const bool beforeTarget = !delivered_ && item.packet && item.packet->pts != AV_NOPTS_VALUE &&
+                                  index_.frameForPts(item.packet->pts) < targetFrame_;
+        codec_->skip_frame = beforeTarget ? AVDISCARD_NONREF : AVDISCARD_DEFAULT;
         lock.unlock();
         decodePacket(item.packet.get(), item.serial);
         lock.lock();
