@@ -40,18 +40,22 @@ double random01(int a, int b, int salt)
            4294967296.0;
 }
 
+std::size_t pixelCount(QSize size) { return std::size_t(size.width()) * std::size_t(size.height()); }
+
 struct Builder {
     int W;
     int H;
     int g;
     RankMap map;
 
-    Builder(QSize size, int grain) : W(size.width()), H(size.height()), g(grain)
+    // `recycled` is a buffer of the same size from a map no longer needed, or null.
+    Builder(QSize size, int grain, std::unique_ptr<std::uint16_t[]> recycled)
+        : W(size.width()), H(size.height()), g(grain)
     {
         map.width = W;
         map.height = H;
         // Left uninitialised: every effect writes every pixel.
-        map.rank.reset(new std::uint16_t[std::size_t(W) * std::size_t(H)]);
+        map.rank = recycled ? std::move(recycled) : std::unique_ptr<std::uint16_t[]>(new std::uint16_t[pixelCount(size)]);
     }
 
     // Pixels turn in the order of `d` (a distance in pixels, 0 <= d < extent), `grain` pixels per step.
@@ -59,10 +63,14 @@ struct Builder {
     {
         const double perStep = std::max<double>(g, extent / kMaxSteps);
         map.steps = std::max(1, int(std::ceil(extent / perStep)));
+        // Multiplying by the reciprocal is much cheaper than dividing; the nudge keeps exact multiples of
+        // the step from rounding down.
+        const double stepsPerPixel = 1.0 / perStep;
+        constexpr double kNudge = 1e-9;
         for (int y = 0; y < H; ++y) {
             std::uint16_t* out = &map.rank[std::size_t(y) * W];
             for (int x = 0; x < W; ++x)
-                out[x] = std::uint16_t(std::clamp(int(d(x, y) / perStep) + 1, 1, map.steps));
+                out[x] = std::uint16_t(std::clamp(int(d(x, y) * stepsPerPixel + kNudge) + 1, 1, map.steps));
         }
     }
 
@@ -369,7 +377,21 @@ void selectPixels(Px* __restrict d, const Px* __restrict a, const Px* __restrict
 }
 
 QMutex cacheMutex;
-std::deque<std::pair<CacheKey, std::shared_ptr<const RankMap>>> cache;
+std::deque<std::pair<CacheKey, std::shared_ptr<RankMap>>> cache;
+
+// The buffer of the map the next insertion would evict, when nobody holds it any more and it fits:
+// reusing it spares faulting in fresh pages for every run.
+std::unique_ptr<std::uint16_t[]> recycledBuffer(QSize size)
+{
+    if (cache.size() < kCachedMaps)
+        return nullptr;
+    auto& [key, map] = cache.back();
+    if (map.use_count() != 1 || pixelCount(key.size) != pixelCount(size))
+        return nullptr;
+    std::unique_ptr<std::uint16_t[]> buffer = std::move(map->rank);
+    cache.pop_back();
+    return buffer;
+}
 
 } // namespace
 
@@ -393,16 +415,18 @@ bool isMaskEffect(int effect)
 std::shared_ptr<const RankMap> rankMap(int effect, QSize size, int grain)
 {
     const CacheKey key{effect, size, grain};
+    std::unique_ptr<std::uint16_t[]> recycled;
     {
         QMutexLocker lock(&cacheMutex);
         for (const auto& [k, map] : cache)
             if (k == key)
                 return map;
+        recycled = recycledBuffer(size);
     }
-    Builder builder(size, std::max(1, grain));
+    Builder builder(size, std::max(1, grain), std::move(recycled));
     buildInto(builder, effect);
     summarize(builder.map);
-    auto map = std::make_shared<const RankMap>(std::move(builder.map));
+    auto map = std::make_shared<RankMap>(std::move(builder.map));
     QMutexLocker lock(&cacheMutex);
     cache.emplace_front(key, map);
     if (cache.size() > kCachedMaps)
