@@ -8,6 +8,9 @@ namespace effects {
 namespace {
 
 constexpr int kMaxDissolvePasses = 3;
+// Above this size a picture is shown at once: its rank maps, fill and blends would take hundreds of
+// megabytes for an effect nobody could watch at that size anyway.
+constexpr qint64 kMaxAnimatedPixels = 4096LL * 4096;
 constexpr int kFullWeight = 256;
 
 QImage sizedLike(const QImage& from, QSize size)
@@ -36,6 +39,10 @@ std::vector<EffectPhase> planEffect(const QImage& from, const QImage& to, const 
     style.wandColor = params.wandColor;
 
     std::vector<EffectPhase> phases;
+    if (qint64(size.width()) * size.height() > kMaxAnimatedPixels) {
+        phases.push_back(EffectPhase{0, target, target, 1, 0, style, 0});
+        return phases;
+    }
     QImage current = sizedLike(from, size);
     auto add = [&](int effect, const QImage& next, int grain, int delayMs) {
         EffectPhase phase{effect, current, next, std::max(1, grain), std::max(0, delayMs), style, 0};

@@ -19,7 +19,8 @@ struct EffectPhase {
 };
 
 // The legs that show `to` over `from`: the transition onto its fill, then one leg per dissolve
-// pass (each laying down the next blend towards the new picture), then the main effect.
+// pass (each laying down the next blend towards the new picture), then the main effect. A picture too large
+// to animate gets a single leg without steps.
 std::vector<EffectPhase> planEffect(const QImage& from, const QImage& to, const EffectParams& params);
 
 } // namespace effects

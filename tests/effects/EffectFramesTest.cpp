@@ -270,4 +270,18 @@ TEST(EffectPlan, transitionThenDissolvePassesThenTheMainEffect)
     EXPECT_EQ(plain[0].from, a);
 }
 
+TEST(EffectPlan, aPictureTooLargeToAnimateIsShownAtOnce)
+{
+    QImage huge(5000, 4000, QImage::Format_ARGB32_Premultiplied);
+    huge.fill(Qt::white);
+    effects::EffectParams params;
+    params.mainEffect = 39;
+    params.transitionEnabled = true;
+    params.dissolveMode = 3;
+    const auto phases = effects::planEffect(QImage(), huge, params);
+    ASSERT_EQ(phases.size(), 1u);
+    EXPECT_EQ(phases[0].steps, 0);
+    EXPECT_EQ(phases[0].to, huge);
+}
+
 } // namespace
