@@ -177,11 +177,13 @@ void selectRow(QComboBox* box, int row)
 
 } // namespace
 
-frmSelectEffect::frmSelectEffect(EffectSettingsRecord& settings, EffectDialogVariant variant, QWidget* parent)
+frmSelectEffect::frmSelectEffect(EffectSettingsRecord& settings, EffectDialogVariant variant, QWidget* parent,
+                                 WindowPlacer placeWindow)
     : QDialog(parent),
       settings_(settings),
       variant_(variant),
-      wording_(variant == EffectDialogVariant::Viewer ? catalogue::Wording::Viewer : catalogue::Wording::Player)
+      wording_(variant == EffectDialogVariant::Viewer ? catalogue::Wording::Viewer : catalogue::Wording::Player),
+      placeWindow_(placeWindow)
 {
     buildWindow();
     connectHandlers();
@@ -191,9 +193,10 @@ frmSelectEffect::frmSelectEffect(EffectSettingsRecord& settings, EffectDialogVar
         openForPlayer();
 }
 
-void frmSelectEffect::showModal(QWidget* owner, EffectSettingsRecord& settings, EffectDialogVariant variant)
+void frmSelectEffect::showModal(QWidget* owner, EffectSettingsRecord& settings, EffectDialogVariant variant,
+                                WindowPlacer placeWindow)
 {
-    frmSelectEffect dialog(settings, variant, owner);
+    frmSelectEffect dialog(settings, variant, owner, placeWindow);
     if (variant == EffectDialogVariant::Viewer)
         dialog.setWindowState(Qt::WindowMaximized);
     dialog.exec();
@@ -416,9 +419,10 @@ void frmSelectEffect::openForViewer()
 
 void frmSelectEffect::openForPlayer()
 {
-    platform::sizeWindowTwips(this, 9600, 7320);
-    setFixedSize(size());
-    platform::centreOnScreen(this);
+    // Not resizable: the placer keeps a fixed size fixed when it sizes the window.
+    setFixedSize(platform::twipsSize(9600, 7320));
+    if (placeWindow_)
+        placeWindow_(*this);
     loadEffectChoosers();
     cbDMode->addItems(catalogue::dissolveModeList());
     cbTStyle->addItems(catalogue::transitionStyleList());

@@ -18,18 +18,23 @@ class QScrollBar;
 // transparency, no generator switch, no note; the wand switches the dissolve lists).
 enum class EffectDialogVariant { Viewer, Player };
 
+// The video player's routine that sizes and centres its windows; its variant of the dialog runs it as the
+// first opening step.
+using WindowPlacer = void (*)(QWidget&);
+
 // The effects setup dialog. It edits only the record it is given, storing every change at once; there is
 // no cancel. Its opening steps run when it is created.
 class frmSelectEffect : public QDialog {
     Q_OBJECT
 public:
     explicit frmSelectEffect(EffectSettingsRecord& settings = EffectSettings,
-                             EffectDialogVariant variant = EffectDialogVariant::Viewer, QWidget* parent = nullptr);
+                             EffectDialogVariant variant = EffectDialogVariant::Viewer, QWidget* parent = nullptr,
+                             WindowPlacer placeWindow = nullptr);
 
-    // Creates the dialog, shows it modally (the viewer's maximized, the player's sized and centred) and
-    // returns when it has closed.
+    // Creates the dialog, shows it modally (the viewer's maximized, the player's placed by `placeWindow`)
+    // and returns when it has closed.
     static void showModal(QWidget* owner, EffectSettingsRecord& settings = EffectSettings,
-                          EffectDialogVariant variant = EffectDialogVariant::Viewer);
+                          EffectDialogVariant variant = EffectDialogVariant::Viewer, WindowPlacer placeWindow = nullptr);
 
 private:
     void buildWindow();
@@ -52,6 +57,7 @@ private:
     EffectSettingsRecord& settings_;
     const EffectDialogVariant variant_;
     const catalogue::Wording wording_;
+    const WindowPlacer placeWindow_;
 
     Frame3D* frmMEffect = nullptr;
     Frame3D* Frame3D3 = nullptr;

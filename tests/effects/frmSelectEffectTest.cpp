@@ -294,7 +294,17 @@ private slots:
         settings.TransitionDelay = 0;
         settings.EffectsEnabled = false;
         const EffectSettingsRecord original = settings;
-        frmSelectEffect dialog(settings, EffectDialogVariant::Player);
+        static int placements = 0;
+        // The player's sizing routine runs first, before any chooser is loaded.
+        const WindowPlacer placer = [](QWidget& window) {
+            ++placements;
+            QCOMPARE(window.findChild<QComboBox*>("cbMEffect")->count(), 0);
+            window.setFixedSize(640, 488);
+        };
+        frmSelectEffect dialog(settings, EffectDialogVariant::Player, nullptr, placer);
+        QCOMPARE(placements, 1);
+        QCOMPARE(dialog.size(), QSize(640, 488));
+        QCOMPARE(dialog.minimumSize(), dialog.maximumSize());
         QCOMPARE(dialog.windowTitle(), QStringLiteral("Lumora Effects Setup"));
         for (const char* absent : {"lblNote", "chkQzEnabled", "chkTransparent", "lblTColor", "pnlTColor", "Label1"})
             QVERIFY2(!dialog.findChild<QWidget*>(QLatin1String(absent)), absent);
