@@ -80,6 +80,23 @@ bool hasAlpha(TIFF* tiff)
     return types[0] == EXTRASAMPLE_ASSOCALPHA || types[0] == EXTRASAMPLE_UNASSALPHA;
 }
 
+// libtiff's RGBA words hold red in the low byte; QImage's hold blue there. Swapping in
+// place is much cheaper than a format conversion into a second picture.
+void toDisplayPixels(QImage& image, bool alpha)
+{
+    const uint32_t opaque = alpha ? 0 : 0xFF000000u;
+    for (int y = 0; y < image.height(); ++y) {
+        auto* row = reinterpret_cast<uint32_t*>(image.scanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            const uint32_t p = row[x];
+            row[x] = (p & 0xFF00FF00u) | ((p & 0xFFu) << 16) | ((p >> 16) & 0xFFu) | opaque;
+        }
+    }
+    image.reinterpretAsFormat(alpha ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
+    if (alpha)
+        image = image.convertToFormat(QImage::Format_ARGB32);
+}
+
 // Turns a picture stored in the given TIFF orientation so that it shows upright.
 QImage upright(const QImage& stored, uint16_t orientation)
 {
@@ -122,7 +139,7 @@ DecodeResult decodeTiff(QByteArrayView data)
     if (!TIFFRGBAImageOK(tiff.get(), message))
         return decodeFailure(kImageUnreadable);
 
-    QImage image(int(width), int(height), QImage::Format_RGBA8888_Premultiplied);
+    QImage image(int(width), int(height), QImage::Format_ARGB32_Premultiplied);
     if (image.isNull())
         return decodeFailure(kImageMemoryError);
     // The RGBA interface fills whole rows of 32-bit ABGR words, which is RGBA8888 in memory
@@ -140,10 +157,10 @@ DecodeResult decodeTiff(QByteArrayView data)
     if (!read || errorCount > 0)
         return decodeFailure(kImageUnreadable);
 
+    toDisplayPixels(image, hasAlpha(tiff.get()));
     image = upright(image, orientation);
     uint32_t profileSize = 0;
     void* profile = nullptr;
-    image = image.convertToFormat(hasAlpha(tiff.get()) ? QImage::Format_ARGB32 : QImage::Format_RGB32);
     if (TIFFGetField(tiff.get(), TIFFTAG_ICCPROFILE, &profileSize, &profile) && profile)
         convertIccToSrgb(image, QByteArray(static_cast<const char*>(profile), int(profileSize)));
     return {image, kImageOk};

@@ -22,6 +22,14 @@ constexpr double kPixelsPerInch = 96.0;
 constexpr double kPixelsPerTwip = kPixelsPerInch / 1440.0;
 constexpr double kPixelsPerPoint = kPixelsPerInch / 72.0;
 constexpr uint16_t kSetWindowExtFunction = 0x020C;
+// Vector pictures scale without loss: one whose natural size is larger than this on a side
+// is drawn smaller instead of filling memory with a picture no screen can show.
+constexpr double kMaxSidePixels = 8192;
+
+double fitScale(QSizeF size)
+{
+    return std::min({1.0, kMaxSidePixels / std::max(size.width(), 1.0), kMaxSidePixels / std::max(size.height(), 1.0)});
+}
 
 struct Header {
     bool placeable = false;
@@ -122,7 +130,8 @@ DecodeResult decodeWmf(QByteArrayView data)
         return decodeFailure(kImageUnreadable);
     const QByteArrayView records = data.sliced(h.recordsStart);
     if (h.placeable) {
-        const double scale = kPixelsPerInch / h.unitsPerInch;
+        const QSizeF natural = h.bounds.size() * (kPixelsPerInch / h.unitsPerInch);
+        const double scale = kPixelsPerInch / h.unitsPerInch * fitScale(natural);
         const QSize size(int(std::ceil(std::abs(h.bounds.width()) * scale - 1e-6)),
                          int(std::ceil(std::abs(h.bounds.height()) * scale - 1e-6)));
         if (int code = checkPixelBudget(size.width(), size.height()); code != kImageOk)
@@ -141,11 +150,13 @@ DecodeResult decodeWmf(QByteArrayView data)
     }
 
     // A plain metafile has no frame: its size is the extent of what it draws.
-    const double scale = setsWindowExtent(records) ? kPixelsPerTwip : kPixelsPerPoint;
-    const std::optional<QRectF> drawn = measure(records, h, QRectF(), scale);
+    const double unitScale = setsWindowExtent(records) ? kPixelsPerTwip : kPixelsPerPoint;
+    const std::optional<QRectF> drawn = measure(records, h, QRectF(), unitScale);
     if (!drawn)
         return decodeFailure(kImageUnreadable);
-    const QRect area = drawn->toAlignedRect();
+    const double fit = fitScale(drawn->size());
+    const double scale = unitScale * fit;
+    const QRect area = QRectF(drawn->topLeft() * fit, drawn->size() * fit).toAlignedRect();
     if (area.isEmpty())
         return decodeFailure(kImageUnreadable);
     return render(records, h, area.size(), QRectF(-area.topLeft(), QSizeF(0, 0)), scale);
