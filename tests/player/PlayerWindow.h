@@ -58,5 +58,8 @@ struct PlayerWindow {
             }
         });
         trigger("mnuSelFile");
+        // The desktop hands the activation back to the main window when the dialog has gone.
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window.get()));
     }
 };
