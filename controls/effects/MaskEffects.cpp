@@ -21,6 +21,7 @@ constexpr int kBandCount = 8;        // bands of the double-pass effects
 constexpr int kBoardSquares = 8;     // checkerboard squares along the shorter side
 constexpr int kSwirlStepsPerRing = 4;
 constexpr int kBlockStepsPerRow = 8; // the block effects lay one row of blocks in this many steps
+constexpr int kGrowingSlats = 6;
 constexpr std::size_t kCachedMaps = 6;
 
 std::uint32_t mix(std::uint32_t x)
@@ -181,13 +182,24 @@ void buildInto(Builder& b, int effect)
             return order / count;
         });
     };
+    // Blinds that grow from slim slats at the starting side to wide ones at the far side; every slat opens
+    // from its starting edge at a speed matching its width, so all close their gaps together.
     auto growingBlind = [&](Side side) {
-        const bool across = side == Left || side == Right;
-        const int blind = across ? blindW : blindH;
-        b.byDistance(blind + (kBlindCount - 1) * blind / 2.0, [=](int x, int y) {
-            const double d = fromSide(side, x, y);
-            const int index = int(d) / blind;
-            return (int(d) % blind) + index * blind / 2.0;
+        const int length = sideLength(side);
+        std::vector<double> fraction(static_cast<std::size_t>(length));
+        // Slat k is (k + 1) units wide: the units add up to kGrowingSlats·(kGrowingSlats + 1)/2.
+        const double unit = 2.0 * length / (kGrowingSlats * (kGrowingSlats + 1));
+        for (int at = 0, slat = 0; at < length; ++at) {
+            double start = unit * slat * (slat + 1) / 2;
+            while (slat + 1 < kGrowingSlats && at >= start + unit * (slat + 1)) {
+                ++slat;
+                start = unit * slat * (slat + 1) / 2;
+            }
+            fraction[std::size_t(at)] = std::min(0.999999, (at - start) / (unit * (slat + 1)));
+        }
+        const double widest = unit * kGrowingSlats;
+        b.byDistance(widest, [=, &fraction](int x, int y) {
+            return fraction[std::size_t(fromSide(side, x, y))] * widest;
         });
     };
     auto sweep = [&](double extentScale, auto angleFraction) {
