@@ -29,6 +29,8 @@ AudioOutput::~AudioOutput() {
 }
 
 void AudioOutput::start() {
+    if (!isOpen())
+        open(QIODevice::ReadOnly);
     if (sink_->state() == QAudio::SuspendedState)
         sink_->resume();
     else if (sink_->state() == QAudio::StoppedState)
