@@ -1,11 +1,22 @@
 #include "frmPixoDemo.h"
 
+#include "BevelSettings.h"
 #include "CommonDialog.h"
 #include "Desktop.h"
+#include "EffectSettingsExchange.h"
+#include "LogoPicturePath.h"
 #include "NumberText.h"
 #include "Panel3D.h"
 #include "Pixora.h"
 #include "Twips.h"
+#include "frmAbout.h"
+#include "frmBevel.h"
+#include "frmCancel.h"
+#include "frmCrop.h"
+#include "frmInfo.h"
+#include "frmPalette.h"
+#include "frmRotate.h"
+#include "frmSelectEffect.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -114,8 +125,7 @@ void frmPixoDemo::buildMenus()
         auto* item = new QAction(caption, this);
         item->setObjectName(QLatin1String(name));
         owner->addAction(item);
-        if (slot)
-            connect(item, &QAction::triggered, this, slot);
+        connect(item, &QAction::triggered, this, slot);
         return item;
     };
     QMenuBar* bar = menuBar();
@@ -134,17 +144,17 @@ void frmPixoDemo::buildMenus()
     mnuFlip->setCheckable(true);
     mnuReverse = action(mnuOptions, "mnuReverse", QStringLiteral("&Reverse"), &frmPixoDemo::mnuReverse_Click);
     mnuReverse->setCheckable(true);
-    mnuRotate = action(mnuOptions, "mnuRotate", QStringLiteral("Rotate"), nullptr);
-    mnuCrop = action(mnuOptions, "mnuCrop", QStringLiteral("&Crop"), nullptr);
-    mnuPalette = action(mnuOptions, "mnuPalette", QStringLiteral("&Palette"), nullptr);
-    mnuBorder = action(mnuOptions, "mnuBorder", QStringLiteral("Change &Border..."), nullptr);
-    mnuCancel = action(mnuOptions, "mnuCancel", QStringLiteral("&Set Effect Cancel Mode..."), nullptr);
+    mnuRotate = action(mnuOptions, "mnuRotate", QStringLiteral("Rotate"), &frmPixoDemo::mnuRotate_Click);
+    mnuCrop = action(mnuOptions, "mnuCrop", QStringLiteral("&Crop"), &frmPixoDemo::mnuCrop_Click);
+    mnuPalette = action(mnuOptions, "mnuPalette", QStringLiteral("&Palette"), &frmPixoDemo::mnuPalette_Click);
+    mnuBorder = action(mnuOptions, "mnuBorder", QStringLiteral("Change &Border..."), &frmPixoDemo::mnuBorder_Click);
+    mnuCancel = action(mnuOptions, "mnuCancel", QStringLiteral("&Set Effect Cancel Mode..."), &frmPixoDemo::mnuCancel_Click);
     mnuFit = action(mnuOptions, "mnuFit", QStringLiteral("Fit Image to &Window"), &frmPixoDemo::mnuFit_Click);
     mnuFit->setCheckable(true);
 
-    mnuEffects = action(bar, "mnuEffects", QStringLiteral("&Effects..."), nullptr);
-    mnuAbout = action(bar, "mnuAbout", QStringLiteral("&About..."), nullptr);
-    mnuInfo = action(bar, "mnuInfo", QStringLiteral("&Info..."), nullptr);
+    mnuEffects = action(bar, "mnuEffects", QStringLiteral("&Effects..."), &frmPixoDemo::mnuEffects_Click);
+    mnuAbout = action(bar, "mnuAbout", QStringLiteral("&About..."), &frmPixoDemo::mnuAbout_Click);
+    mnuInfo = action(bar, "mnuInfo", QStringLiteral("&Info..."), &frmPixoDemo::mnuInfo_Click);
 }
 
 void frmPixoDemo::Form_Load()
@@ -152,6 +162,7 @@ void frmPixoDemo::Form_Load()
     setImageMenusEnabled(false);
     Pixo->raise();
     Pixo1->setFileName(platform::applicationFolder() + QStringLiteral("/../../Media/GRANITE.BMP"));
+    LogoPicturePath = platform::applicationFolder() + QStringLiteral("/../../Media/LUMRA.BMP");
 }
 
 void frmPixoDemo::showEvent(QShowEvent* event)
@@ -359,6 +370,75 @@ void frmPixoDemo::mnuReverse_Click()
 void frmPixoDemo::mnuFit_Click()
 {
     mnuReload_Click();
+}
+
+void frmPixoDemo::mnuRotate_Click()
+{
+    frmRotate(Pixo, this).exec();
+    mnuReload_Click();
+}
+
+void frmPixoDemo::mnuCrop_Click()
+{
+    frmCrop(Pixo, this).exec();
+    mnuReload_Click();
+}
+
+void frmPixoDemo::mnuPalette_Click()
+{
+    frmPalette(Pixo, this).exec();
+    mnuReload_Click();
+}
+
+void frmPixoDemo::mnuCancel_Click()
+{
+    frmCancel(Pixo, this).exec();
+}
+
+void frmPixoDemo::mnuBorder_Click()
+{
+    BevelSettings = fromPixora(*Pixo);
+    frmBevel(this).exec();
+    writeTo(BevelSettings, *Pixo);
+    // The frame changes the picture's size, so place it again without reloading.
+    if (mnuFit->isChecked()) {
+        Pixo->setGeometry(0, 0, client_->width(), client_->height());
+        Pixo->setShowImage(true);
+        Pixo->setSizeMode(Pixora::kSizeStretch);
+    } else {
+        placeTopLeftOrCentred();
+        Pixo->setSizeMode(Pixora::kSizeNatural);
+    }
+}
+
+void frmPixoDemo::mnuEffects_Click()
+{
+    platform::setBusyPointer(true);
+    EffectSettings = readEffectSettings(*Pixo);
+    frmSelectEffect::showModal(this);
+    writeEffectSettings(EffectSettings, *Pixo);
+}
+
+void frmPixoDemo::showModalHidingImage(QDialog& window)
+{
+    const bool wasVisible = Pixo->isVisible();
+    Pixo->hide();
+    repaint();
+    window.exec();
+    if (wasVisible)
+        Pixo->show();
+}
+
+void frmPixoDemo::mnuAbout_Click()
+{
+    frmAbout about(this);
+    showModalHidingImage(about);
+}
+
+void frmPixoDemo::mnuInfo_Click()
+{
+    frmInfo info(this);
+    showModalHidingImage(info);
 }
 
 void frmPixoDemo::Pixo_MouseMove()

@@ -5,6 +5,7 @@ class CommonDialog;
 class Panel3D;
 class Pixora;
 class QAction;
+class QDialog;
 class QLabel;
 class QMenu;
 class QPrinter;
@@ -38,6 +39,15 @@ private:
     void mnuFlip_Click();
     void mnuReverse_Click();
     void mnuFit_Click();
+    void mnuRotate_Click();
+    void mnuCrop_Click();
+    void mnuPalette_Click();
+    void mnuCancel_Click();
+    void mnuBorder_Click();
+    void mnuEffects_Click();
+    void mnuAbout_Click();
+    void mnuInfo_Click();
+    void showModalHidingImage(QDialog& window);
     void Pixo_MouseMove();
 
     void OpenFailed();

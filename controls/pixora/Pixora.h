@@ -5,6 +5,10 @@
 #include <QWidget>
 
 class QPainter;
+namespace effects {
+class EffectAnimator;
+struct EffectParams;
+}
 
 // The image control: loads a file synchronously when FileName is set, shows it at its natural size, stretched or
 // repeated, framed by an outer bevel, a border and an inner bevel, reports the pixel under the pointer, and prints.
@@ -111,6 +115,7 @@ public:
     void setDitherType(int type) { load_.ditherType = type; }
     int CancelMode() const { return cancelMode_; }
     void setCancelMode(int mode) { cancelMode_ = mode; }
+    bool effectRunning() const;
 
     int BorderWidth() const { return frame_.borderWidth; }
     void setBorderWidth(int width);
@@ -203,6 +208,8 @@ signals:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
+    void setVisible(bool visible) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     struct FrameSettings {
@@ -236,6 +243,12 @@ private:
     void paintFramed(QPainter& painter, const QRect& target) const;
     void rebuildShownPicture();
     void clearReadout();
+    effects::EffectParams effectParams() const;
+    QImage renderedPicture() const;   // the framed picture as this control paints it, at its current size
+    QImage screenBehind() const;      // what the screen shows where this control stands
+    void revealWithEffects(const QImage& from);
+    void stopEffect();
+    bool cancelsEffect(const QEvent* event) const;
 
     QString fileName_;
     short errorCode_ = 0;
@@ -250,4 +263,6 @@ private:
     short pixelX_ = -1, pixelY_ = -1;
     qint32 pixelColor_ = -1;
     PrintRect print_;
+    effects::EffectAnimator* animator_;
+    bool revealPending_ = false;   // a picture loaded while hidden is revealed when the control is shown
 };

@@ -253,6 +253,92 @@ private slots:
         QCOMPARE(pixo()->PrintHeight(), qint32(48 * platform::twipsPerPixelY()));
     }
 
+    void dialogCommandsReloadOnlyWhereTheyShould()
+    {
+        open(makePicture("dialogs.png", QSize(16, 16)));
+        struct Case {
+            const char* menuItem;
+            const char* dialogClass;
+            bool reloads;
+        };
+        const Case cases[] = {
+            {"mnuRotate", "frmRotate", true},
+            {"mnuCrop", "frmCrop", true},
+            {"mnuPalette", "frmPalette", true},
+            {"mnuCancel", "frmCancel", false},
+        };
+        for (const Case& c : cases) {
+            const qint64 before = pixo()->picture().cacheKey();
+            QString opened;
+            answerNextModal([&opened](QWidget* modal) {
+                opened = QString::fromLatin1(modal->metaObject()->className());
+                modal->close();
+            });
+            menu(c.menuItem)->trigger();
+            QCOMPARE(opened, QString::fromLatin1(c.dialogClass));
+            QCOMPARE(pixo()->picture().cacheKey() != before, c.reloads);
+            QVERIFY(pixo()->isVisible());
+        }
+    }
+
+    void borderWritesBackAndPlacesAgainWithoutReloading()
+    {
+        open(makePicture("border.png", QSize(30, 20)));
+        const qint64 loaded = pixo()->picture().cacheKey();
+        pixo()->setBorderWidth(5);
+        answerNextModal([](QWidget* modal) { modal->close(); }, "frmBevel");
+        menu("mnuBorder")->trigger();
+        QCOMPARE(pixo()->BorderWidth(), 5);
+        QCOMPARE(pixo()->picture().cacheKey(), loaded);
+        QCOMPARE(pixo()->size(), QSize(40, 30));
+        QCOMPARE(pixo()->pos(), QPoint((client()->width() - 40) / 2, (client()->height() - 30) / 2));
+        QVERIFY(pixo()->isVisible());
+    }
+
+    void effectsDialogRoundTripsTheSettings()
+    {
+        pixo()->setMainEffect(42);
+        pixo()->setWandColor(0x123456);
+        pixo()->setEffectsEnabled(true);
+        answerNextModal([](QWidget* modal) { modal->close(); }, "frmSelectEffect");
+        menu("mnuEffects")->trigger();
+        QCOMPARE(pixo()->MainEffect(), 42);
+        QCOMPARE(pixo()->WandColor(), qint32(0x123456));
+        QVERIFY(pixo()->EffectsEnabled());
+        QVERIFY(!platform::busyPointerShown());
+    }
+
+    void aboutAndInfoHideThePictureWhileOpen()
+    {
+        for (const char* item : {"mnuAbout", "mnuInfo"}) {
+            open(makePicture("about.png", QSize(8, 8)));
+            bool hiddenWhileOpen = false;
+            answerNextModal([&](QWidget* modal) {
+                hiddenWhileOpen = !pixo()->isVisible();
+                modal->close();
+                QMetaObject::invokeMethod(modal, "accept");
+            });
+            menu(item)->trigger();
+            QVERIFY2(hiddenWhileOpen, item);
+            QVERIFY2(pixo()->isVisible(), item);
+        }
+    }
+
+    void openingWithEffectsAnimatesAndTheCancelKeyEndsIt()
+    {
+        pixo()->setEffectsEnabled(true);
+        pixo()->setMainEffect(1);
+        pixo()->setMainGrain(1);
+        pixo()->setMainDelay(200);
+        pixo()->setCancelMode(1);
+        open(makePicture("effect.png", QSize(60, 40)));
+        QVERIFY(pixo()->effectRunning());
+        QTest::keyClick(window.get(), Qt::Key_Space);   // not the cancel key
+        QVERIFY(pixo()->effectRunning());
+        QTest::keyClick(window.get(), Qt::Key_Escape);
+        QVERIFY(!pixo()->effectRunning());
+    }
+
     void closingHidesThePicture()
     {
         open(makePicture("close.png", QSize(8, 8)));
