@@ -30,7 +30,7 @@ QImage matchedSize(const QImage& from, QSize size)
 void paintWand(QImage& out, int effect, int step, int grain, const FrameStyle& style)
 {
     const int W = out.width(), H = out.height();
-    const int w = std::max(1, style.wandWidth);
+    const int w = std::clamp(style.wandWidth, 1, std::max(W, H));
     const Px colour = qPremultiply(style.wandColor.rgba());
     const int p = step * grain;
     const int halfW = (W + 1) / 2, halfH = (H + 1) / 2;
@@ -70,7 +70,7 @@ int stepCount(int effect, QSize size, int grain)
 {
     if (size.isEmpty() || !inCatalogue(effect))
         return 0;
-    grain = std::max(1, grain);
+    grain = std::clamp(grain, 1, kMaxGrainPx);
     if (mask::isMaskEffect(effect))
         return mask::rankMap(effect, size, grain)->steps;
     return motion::stepCount(effect, size, grain);
@@ -83,7 +83,7 @@ void composeFrameInto(QImage& out, int effect, const QImage& from, const QImage&
     pixels::prepare(out, b.size());
     if (b.isNull())
         return;
-    grain = std::max(1, grain);
+    grain = std::clamp(grain, 1, kMaxGrainPx);
     const int steps = stepCount(effect, b.size(), grain);
     if (step >= steps) {
         pixels::copyAll(out, b);

@@ -7,6 +7,8 @@ namespace effects {
 
 inline constexpr int kEffectCount = 114;
 inline constexpr int kTransitionStyleCount = 7;
+// Grains are taken within 1..kMaxGrainPx: any grain as large as the picture already means a single step.
+inline constexpr int kMaxGrainPx = 1 << 16;
 
 // What a frame may paint besides the two pictures.
 struct FrameStyle {

@@ -12,6 +12,7 @@ constexpr int kMaxDissolvePasses = 3;
 // megabytes for an effect nobody could watch at that size anyway.
 constexpr qint64 kMaxAnimatedPixels = 4096LL * 4096;
 constexpr int kFullWeight = 256;
+constexpr int kMaxDelayMs = 60'000;   // a minute per step is already far beyond any use
 
 QImage sizedLike(const QImage& from, QSize size)
 {
@@ -45,7 +46,8 @@ std::vector<EffectPhase> planEffect(const QImage& from, const QImage& to, const 
     }
     QImage current = sizedLike(from, size);
     auto add = [&](int effect, const QImage& next, int grain, int delayMs) {
-        EffectPhase phase{effect, current, next, std::max(1, grain), std::max(0, delayMs), style, 0};
+        EffectPhase phase{effect, current, next, std::clamp(grain, 1, kMaxGrainPx), std::clamp(delayMs, 0, kMaxDelayMs),
+                          style, 0};
         phase.steps = stepCount(effect, size, phase.grain);
         phases.push_back(phase);
         current = next;

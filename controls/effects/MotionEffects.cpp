@@ -189,7 +189,7 @@ void compose(QImage& out, int effect, const QImage& from, const QImage& to, int 
     const int W = size.width(), H = size.height();
     const QRect all(QPoint(0, 0), size);
     const int length = travel(effect, size);
-    const int p = std::min(length, step * std::max(1, grain));
+    const int p = int(std::min<qint64>(length, qint64(step) * std::max(1, grain)));
     const double t = length > 0 ? double(p) / length : 1.0;
     const int tw = int(std::lround(t * W)), th = int(std::lround(t * H));
     auto over = [&](int dx, int dy) {
@@ -278,7 +278,7 @@ void compose(QImage& out, int effect, const QImage& from, const QImage& to, int 
         break;
     case 98: case 99: case 100: case 101:
         pixels::copyAll(out, from);
-        roll(out, to, p, std::max(1, style.wandWidth), effect);
+        roll(out, to, p, std::clamp(style.wandWidth, 1, length), effect);
         break;
     case 112:
     case 113:

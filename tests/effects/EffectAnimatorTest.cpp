@@ -4,6 +4,7 @@
 #include <QImage>
 #include <QSignalSpy>
 #include <QTest>
+#include <limits>
 
 namespace {
 
@@ -83,6 +84,25 @@ private slots:
         QVERIFY(animator.isRunning());
         animator.finishNow();
         QCOMPARE(animator.currentFrame(), second);
+    }
+
+    void delaysOutsideTheirRangeNeitherHangNorOverflow()
+    {
+        effects::EffectAnimator animator;
+        QSignalSpy finished(&animator, &effects::EffectAnimator::finished);
+        effects::EffectParams params;
+        params.mainEffect = 3;
+        params.mainGrain = 64;
+        params.mainDelay = -100;   // no pause at all
+        const QImage to = filled(Qt::white);
+        animator.start(filled(Qt::black), to, params);
+        QVERIFY(finished.wait(5000));
+        params.mainDelay = std::numeric_limits<int>::max();
+        animator.start(to, filled(Qt::red), params);
+        QTest::qWait(10);
+        QVERIFY(animator.isRunning());
+        animator.finishNow();
+        QCOMPARE(animator.currentFrame(), filled(Qt::red));
     }
 
     void noEffectShowsThePictureAtOnce()

@@ -6,6 +6,7 @@
 
 #include <QImage>
 #include <QRandomGenerator>
+#include <limits>
 #include <set>
 #include <vector>
 
@@ -71,6 +72,29 @@ TEST(EffectFrames, everyEffectAnimatesDifferentlyFromEveryOther)
         for (int second = first + 1; second < effects::kEffectCount; ++second)
             if (!isNoEffectRow(second))
                 EXPECT_NE(runs[first], runs[second]) << "effects " << first << " and " << second << " look alike";
+    }
+}
+
+TEST(EffectFrames, settingsOutsideTheirRangesStillGiveSoundFrames)
+{
+    const QImage a = noise(kSize, 11), b = noise(kSize, 12);
+    effects::FrameStyle wild;
+    wild.wandEnabled = true;
+    wild.wandWidth = std::numeric_limits<int>::max();
+    for (int effect = -3; effect < effects::kEffectCount + 3; ++effect) {
+        for (const int grain : {std::numeric_limits<int>::min(), -7, 0, 100000, std::numeric_limits<int>::max()}) {
+            SCOPED_TRACE(testing::Message() << "effect " << effect << " grain " << grain);
+            const int steps = stepCount(effect, kSize, grain);
+            // A grain below 1 counts as one pixel; one beyond the picture's size as the coarsest grain.
+            EXPECT_EQ(steps, stepCount(effect, kSize, grain < 1 ? 1 : 256));
+            EXPECT_EQ(composeFrame(effect, a, b, std::numeric_limits<int>::max(), grain, wild), b);
+            EXPECT_EQ(composeFrame(effect, a, b, steps, grain, wild), b);
+        }
+        if (effect >= 0 && effect < effects::kEffectCount && !isNoEffectRow(effect)) {
+            const int steps = stepCount(effect, kSize, 1);
+            EXPECT_EQ(composeFrame(effect, a, b, std::numeric_limits<int>::min(), 1, wild), a);
+            EXPECT_EQ(composeFrame(effect, a, b, steps / 2, 1, wild).size(), kSize);
+        }
     }
 }
 
