@@ -1,6 +1,7 @@
 #include "Check3D.h"
 #include "ColourSwatch.h"
 #include "ColourValue.h"
+#include "Desktop.h"
 #include "frmSelectEffect.h"
 
 #include <QApplication>
@@ -182,6 +183,25 @@ private slots:
         const EffectSettingsRecord edited = settings;
         dialog.close();   // the window's close command applies the edits just as OK does
         QVERIFY(settings == edited);
+    }
+
+    void showModalOpensMaximizedClearsTheBusyPointerAndReturnsOnClose()
+    {
+        EffectSettingsRecord settings = distinctSettings();
+        platform::setBusyPointer(true);
+        bool sawDialog = false;
+        QTimer::singleShot(0, [&] {
+            auto* dialog = qobject_cast<frmSelectEffect*>(QApplication::activeModalWidget());
+            QVERIFY(dialog);
+            sawDialog = true;
+            QVERIFY(dialog->windowState() & Qt::WindowMaximized);
+            QVERIFY(!platform::busyPointerShown());
+            chooseRow(*dialog, "cbMEffect", 2);
+            dialog->close();
+        });
+        frmSelectEffect::showModal(nullptr, settings);
+        QVERIFY(sawDialog);
+        QCOMPARE(settings.MainEffect, qint16(2));
     }
 
     void typingInAChooserChangesNothing()
