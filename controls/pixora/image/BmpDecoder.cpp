@@ -4,6 +4,7 @@
 #include "BmpRle.h"
 #include "ColorProfile.h"
 #include "ByteReader.h"
+#include "PngDecoder.h"
 #include "QtImageDecoder.h"
 
 #include <bit>
@@ -115,7 +116,7 @@ DecodeResult decodeBitmap(QByteArrayView data, bool hasFileHeader)
     if (header.compression == bmp::kJpeg)
         return decodeWithQt(pixels, "jpeg");
     if (header.compression == bmp::kPng)
-        return decodeWithQt(pixels, "png");
+        return decodePng(pixels);
 
     const bool rle = header.compression == bmp::kRle4 || header.compression == bmp::kRle8;
     const bool alpha = rle || header.masks[3] != 0;

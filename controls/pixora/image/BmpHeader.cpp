@@ -94,16 +94,17 @@ int readHeader(QByteArrayView data, bool hasFileHeader, Header& header)
     header.topDown = height < 0;
     header.height = int(qMin<qint64>(std::abs(height), kPixelBudgetBytes + 1));
     header.width = int(qMin<qint64>(width, kPixelBudgetBytes + 1));
+    // An embedded JPEG or PNG stream carries its own size and depth.
+    if (header.compression == kJpeg || header.compression == kPng) {
+        header.pixelOffset = declaredPixelOffset;
+        return header.pixelOffset > 0 && header.pixelOffset < data.size() ? kImageOk : kImageUnreadable;
+    }
     if (!validBitsPerPixel(header.bitsPerPixel) || !compressionFits(header.compression, header.bitsPerPixel))
         return kImageUnreadable;
     // OS/2 2.x headers use compression 3 for Huffman 1-D, which only 1-bit pictures carry.
     if (infoBytes > kInfoHeaderBytes && infoBytes < 108 && infoBytes != 52 && infoBytes != 56
         && header.compression == kBitFields)
         return kImageUnreadable;
-    if (header.compression == kJpeg || header.compression == kPng) {
-        header.pixelOffset = declaredPixelOffset;
-        return header.pixelOffset > 0 && header.pixelOffset < data.size() ? kImageOk : kImageUnreadable;
-    }
     if (int code = checkPixelBudget(width, std::abs(height)); code != kImageOk)
         return code;
     if (header.topDown && (header.compression == kRle4 || header.compression == kRle8))

@@ -2,6 +2,7 @@
 
 #include "ColorProfile.h"
 #include "PixelBudget.h"
+#include "TruncationCheck.h"
 
 #include <QBuffer>
 #include <QImageReader>
@@ -34,6 +35,9 @@ DecodeResult decodeWithQt(QByteArrayView data, const char* format)
         return decodeFailure(kImageUnreadable);
     if (int code = checkPixelBudget(size.width(), size.height()); code != kImageOk)
         return decodeFailure(code);
+    const bool complete = qstrcmp(format, "jpeg") == 0 ? jpegIsComplete(data) : gifFirstFrameIsComplete(data);
+    if (!complete)
+        return decodeFailure(kImageUnreadable);
     QImage image = reader.read();
     if (image.isNull())
         return decodeFailure(kImageUnreadable);
