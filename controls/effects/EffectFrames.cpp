@@ -13,19 +13,6 @@ using pixels::Px;
 
 bool inCatalogue(int effect) { return effect >= 0 && effect < kEffectCount; }
 
-// `from` brought to the size of `to`, so that a caller handing pictures of different sizes still gets
-// frames of the new picture's size.
-QImage matchedSize(const QImage& from, QSize size)
-{
-    if (from.size() == size)
-        return pixels::normalized(from);
-    QImage canvas(size, pixels::kFormat);
-    canvas.fill(Qt::transparent);
-    QPainter painter(&canvas);
-    painter.drawImage(0, 0, from);
-    return canvas;
-}
-
 // The wand: a bar in the wand colour riding on the leading edge(s) of effects 1..8.
 void paintWand(QImage& out, int effect, int step, int grain, const FrameStyle& style)
 {
@@ -89,7 +76,7 @@ void composeFrameInto(QImage& out, int effect, const QImage& from, const QImage&
         pixels::copyAll(out, b);
         return;
     }
-    const QImage a = matchedSize(from, b.size());
+    const QImage a = pixels::fitted(from, b.size());
     if (step <= 0) {
         pixels::copyAll(out, a);
         return;

@@ -1,7 +1,6 @@
 #include "EffectPlan.h"
 #include "PixelOps.h"
 
-#include <QPainter>
 #include <algorithm>
 
 namespace effects {
@@ -13,18 +12,6 @@ constexpr int kMaxDissolvePasses = 3;
 constexpr qint64 kMaxAnimatedPixels = 4096LL * 4096;
 constexpr int kFullWeight = 256;
 constexpr int kMaxDelayMs = 60'000;   // a minute per step is already far beyond any use
-
-QImage sizedLike(const QImage& from, QSize size)
-{
-    if (from.size() == size)
-        return pixels::normalized(from);
-    // Whatever was on screen before, laid on a clear canvas of the new picture's size.
-    QImage canvas(size, pixels::kFormat);
-    canvas.fill(Qt::transparent);
-    QPainter painter(&canvas);
-    painter.drawImage(0, 0, from);
-    return canvas;
-}
 
 } // namespace
 
@@ -44,7 +31,7 @@ std::vector<EffectPhase> planEffect(const QImage& from, const QImage& to, const 
         phases.push_back(EffectPhase{0, target, target, 1, 0, style, 0});
         return phases;
     }
-    QImage current = sizedLike(from, size);
+    QImage current = pixels::fitted(from, size);
     auto add = [&](int effect, const QImage& next, int grain, int delayMs) {
         EffectPhase phase{effect, current, next, std::clamp(grain, 1, kMaxGrainPx), std::clamp(delayMs, 0, kMaxDelayMs),
                           style, 0};

@@ -1,5 +1,7 @@
 #include "PixelOps.h"
 
+#include <QPainter>
+
 #include <algorithm>
 #include <cstring>
 
@@ -8,6 +10,17 @@ namespace effects::pixels {
 QImage normalized(const QImage& image)
 {
     return image.format() == kFormat ? image : image.convertToFormat(kFormat);
+}
+
+QImage fitted(const QImage& image, QSize size)
+{
+    if (image.size() == size)
+        return normalized(image);
+    QImage canvas(size, kFormat);
+    canvas.fill(Qt::transparent);
+    QPainter painter(&canvas);
+    painter.drawImage(0, 0, image);
+    return canvas;
 }
 
 void prepare(QImage& out, QSize size)

@@ -14,6 +14,9 @@ inline constexpr QImage::Format kFormat = QImage::Format_ARGB32_Premultiplied;
 
 // The picture in kFormat (a shallow copy when it already is).
 QImage normalized(const QImage& image);
+// `image` in kFormat and of `size`: unchanged when it already fits, otherwise laid at the top-left corner of
+// a clear canvas, so that pictures of different sizes still make frames of the new picture's size.
+QImage fitted(const QImage& image, QSize size);
 // Makes `out` a writable kFormat picture of `size`, reusing its buffer when it fits.
 void prepare(QImage& out, QSize size);
 
