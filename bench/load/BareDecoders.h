@@ -1,0 +1,7 @@
+#pragma once
+#include <QImage>
+#include <QString>
+
+// The reference: the decoder libraries called directly, into the same 32-bit pixel layout the control shows.
+QImage decodeJpegBare(const QString& path);
+QImage decodePngBare(const QString& path);
