@@ -4,7 +4,10 @@
 #include "Player.h"
 #include "VideoCorpus.h"
 
+#include <QFile>
+#include <QRandomGenerator>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 
 using movra::MediaError;
@@ -22,6 +25,8 @@ private slots:
     void refusedClipGivesError();
     void damagedClipOpensOrFailsCleanly_data() { clipsWhere("either"); }
     void damagedClipOpensOrFailsCleanly();
+    void garbageMidStreamPlaysThrough_data();
+    void garbageMidStreamPlaysThrough();
 
 private:
     void clipsWhere(const QString& expect);
@@ -92,6 +97,43 @@ void MediaFilesTest::damagedClipOpensOrFailsCleanly() {
     QVERIFY(ended.wait(5000));
     QVERIFY(!player.isPlaying());
     QVERIFY(!player.currentImage().isNull());
+}
+
+void MediaFilesTest::garbageMidStreamPlaysThrough_data() {
+    QTest::addColumn<QString>("name");
+    QTest::newRow("h264") << "mov_h264_29.97fps.mov";
+    QTest::newRow("mjpeg") << "avi_mjpeg_pcm16.avi";
+    QTest::newRow("mpeg4") << "avi_mpeg4_mp3.avi";
+}
+
+// Decode errors in the middle of a file: what can be decoded plays, seeks still answer, and the
+// end is reached.
+void MediaFilesTest::garbageMidStreamPlaysThrough() {
+    QFETCH(QString, name);
+    QFile source(QStringLiteral(LUMORA_TESTDATA_DIR "/video/") + name);
+    QVERIFY(source.open(QIODevice::ReadOnly));
+    QByteArray bytes = source.readAll();
+    QRandomGenerator random(7);
+    for (qsizetype i = bytes.size() * 2 / 5; i < bytes.size() * 3 / 5; i += 97)
+        bytes[i] = char(random.bounded(256));
+    QTemporaryDir folder;
+    QFile damaged(folder.filePath(name));
+    QVERIFY(damaged.open(QIODevice::WriteOnly));
+    damaged.write(bytes);
+    damaged.close();
+
+    Player player;
+    if (player.open(damaged.fileName()) != MediaError::None)
+        return;   // refusing it outright is fine too
+    const int count = player.info().frames.count();
+    for (int frame = 0; frame < count; frame += 7)
+        player.seek(player.info().frames.timeUs(frame));
+    player.seek(player.info().durationUs * 2 / 5);
+    player.setSpeed(2000);
+    QSignalSpy ended(&player, &Player::endReached);
+    player.play(player.info().durationUs);
+    QVERIFY(ended.wait(10000));
+    QVERIFY(!player.isPlaying());
 }
 
 QTEST_GUILESS_MAIN(MediaFilesTest)
