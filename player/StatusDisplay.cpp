@@ -3,6 +3,7 @@
 
 #include "BarScales.h"
 #include "Check3D.h"
+#include "LogoPicturePath.h"
 #include "Movra.h"
 #include "NumberText.h"
 #include "Panel3D.h"
@@ -18,6 +19,7 @@
 void frmMovraTest::startUp()
 {
     SizeAndCentreForm(*this);
+    LogoPicturePath = MediaFolderPath() + QStringLiteral("/LUMRA.BMP");
     // Moving a bar runs its change handling only when the position actually changes, which writes the
     // rounded value back into the control.
     hsbWaveVolume->setValue(volumeBarPosition(Movra1->WaveVolume()));

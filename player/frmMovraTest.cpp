@@ -251,6 +251,7 @@ void frmMovraTest::buildOptionsArea(QWidget* client)
     connect(hsbSpeed, &QScrollBar::valueChanged, this, &frmMovraTest::hsbSpeedChange);
 
     cmdEffects = placed(new QPushButton(QStringLiteral("Setup Effects"), client), "cmdEffects", 5640, 6195, 3855, 360);
+    connect(cmdEffects, &QPushButton::clicked, this, &frmMovraTest::cmdEffectsClick);
 }
 
 void frmMovraTest::buildMenus()
@@ -262,8 +263,10 @@ void frmMovraTest::buildMenus()
     file->addSeparator()->setObjectName(QStringLiteral("mnuBlank"));
     QAction* exit = file->addAction(QStringLiteral("E&xit"), this, &frmMovraTest::mnuExitClick);
     exit->setObjectName(QStringLiteral("mnuExit"));
-    menuBar()->addAction(QStringLiteral("&Info..."))->setObjectName(QStringLiteral("mnuInfo"));
-    menuBar()->addAction(QStringLiteral("&About..."))->setObjectName(QStringLiteral("mnuAbout"));
+    menuBar()->addAction(QStringLiteral("&Info..."), this, &frmMovraTest::mnuInfoClick)
+        ->setObjectName(QStringLiteral("mnuInfo"));
+    menuBar()->addAction(QStringLiteral("&About..."), this, &frmMovraTest::mnuAboutClick)
+        ->setObjectName(QStringLiteral("mnuAbout"));
 }
 
 bool frmMovraTest::eventFilter(QObject* watched, QEvent* event)

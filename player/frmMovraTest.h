@@ -59,6 +59,11 @@ private:
     void hsbSpeedChange();
     void hsbWaveVolumeChange();
 
+    // The shared modal windows.
+    void cmdEffectsClick();
+    void mnuInfoClick();
+    void mnuAboutClick();
+
     Movra* Movra1 = nullptr;
     QTimer* Timer1 = nullptr;
     CommonDialog* cdialog = nullptr;

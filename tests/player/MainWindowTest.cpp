@@ -1,6 +1,9 @@
 // The player's main window with the video control at rest: layout, texts, start-up, activation, the button
 // and box handling, options and closing.
 #include "Check3D.h"
+#include "Desktop.h"
+#include "EffectSettings.h"
+#include "LogoPicturePath.h"
 #include "Frame3D.h"
 #include "Option3D.h"
 #include "PlayerWindow.h"
@@ -79,6 +82,9 @@ private slots:
     void choosingAFileSetsTheDeviceTypeAndEmptiesThePanels();
     void choosingAFileWithAutoPlayPollsAndSendsNoCommand();
     void cancellingTheFileDialogChangesNothing();
+    void setupEffectsCopiesTheSettingsThroughTheRecord();
+    void setupEffectsKeepsTheEffectSwitch();
+    void infoAndAboutOpenModallyWithTheProgramsLogo();
     void closingTheWindowSendsClose();
     // Ends the test program's event loops, so it runs last.
     void exitClosesTheMediaWithoutTheClosingStep();
@@ -578,6 +584,113 @@ void MainWindowTest::cancellingTheFileDialogChangesNothing()
     for (const Shown& shown : before)
         QCOMPARE(p.panel(shown.name), shown.text);
     QCOMPARE(p.movra()->Command(), command);
+}
+
+void MainWindowTest::setupEffectsCopiesTheSettingsThroughTheRecord()
+{
+    PlayerWindow p;
+    Movra* m = p.movra();
+    const EffectSettingsRecord in{5, 2, 4, 1, 7, 8, 9, true, 6, 3, 10, 1, true, 6, 0x102030, 0x405060, 0x708090};
+    m->setMainEffect(in.MainEffect);
+    m->setMainGrain(in.MainGrain);
+    m->setMainDelay(in.MainDelay);
+    m->setDissolveMode(in.DissolveMode);
+    m->setDissolveEffect1(in.DissolveEffect1);
+    m->setDissolveEffect2(in.DissolveEffect2);
+    m->setDissolveEffect3(in.DissolveEffect3);
+    m->setTransitionEnabled(in.TransitionEnabled);
+    m->setTransitionEffect(in.TransitionEffect);
+    m->setTransitionGrain(in.TransitionGrain);
+    m->setTransitionDelay(in.TransitionDelay);
+    m->setTransitionStyle(in.TransitionStyle);
+    m->setWandEnabled(in.WandEnabled);
+    m->setWandWidth(in.WandWidth);
+    m->setTransitionBackColor(quint32(in.TransitionBackColor));
+    m->setTransitionForeColor(quint32(in.TransitionForeColor));
+    m->setWandColor(quint32(in.WandColor));
+    const int command = m->Command();
+
+    // The dialog edits only the record; what stands in it when the dialog closes goes back to the control.
+    const EffectSettingsRecord out{11, 3, 5, 2, 12, 13, 14, false, 15, 4, 6, 2, false, 3, 0x0a0b0c, 0x0d0e0f, 0x010203};
+    EffectSettingsRecord seen;
+    answerNextModal([&](QWidget* modal) {
+        QCOMPARE(modal->objectName(), QStringLiteral("frmSelectEffect"));
+        QVERIFY(platform::busyPointerShown() == false);
+        QCOMPARE(modal->frameGeometry().size(), platform::twipsSize(kFormWidthTwips, kFormHeightTwips));
+        seen = EffectSettings;
+        EffectSettings = out;
+        modal->findChild<QPushButton*>(QStringLiteral("cmdOK"))->click();
+    });
+    p.click("cmdEffects");
+    QCOMPARE(seen.MainEffect, in.MainEffect);
+    QCOMPARE(seen.MainGrain, in.MainGrain);
+    QCOMPARE(seen.MainDelay, in.MainDelay);
+    QCOMPARE(seen.DissolveMode, in.DissolveMode);
+    QCOMPARE(seen.DissolveEffect1, in.DissolveEffect1);
+    QCOMPARE(seen.DissolveEffect2, in.DissolveEffect2);
+    QCOMPARE(seen.DissolveEffect3, in.DissolveEffect3);
+    QCOMPARE(seen.TransitionEnabled, in.TransitionEnabled);
+    QCOMPARE(seen.TransitionEffect, in.TransitionEffect);
+    QCOMPARE(seen.TransitionGrain, in.TransitionGrain);
+    QCOMPARE(seen.TransitionDelay, in.TransitionDelay);
+    QCOMPARE(seen.TransitionStyle, in.TransitionStyle);
+    QCOMPARE(seen.WandEnabled, in.WandEnabled);
+    QCOMPARE(seen.WandWidth, in.WandWidth);
+    QCOMPARE(seen.TransitionBackColor, in.TransitionBackColor);
+    QCOMPARE(seen.TransitionForeColor, in.TransitionForeColor);
+    QCOMPARE(seen.WandColor, in.WandColor);
+
+    QCOMPARE(m->MainEffect(), int(out.MainEffect));
+    QCOMPARE(m->MainGrain(), int(out.MainGrain));
+    QCOMPARE(m->MainDelay(), int(out.MainDelay));
+    QCOMPARE(m->DissolveMode(), int(out.DissolveMode));
+    QCOMPARE(m->DissolveEffect1(), int(out.DissolveEffect1));
+    QCOMPARE(m->DissolveEffect2(), int(out.DissolveEffect2));
+    QCOMPARE(m->DissolveEffect3(), int(out.DissolveEffect3));
+    QCOMPARE(m->TransitionEnabled(), out.TransitionEnabled);
+    QCOMPARE(m->TransitionEffect(), int(out.TransitionEffect));
+    QCOMPARE(m->TransitionGrain(), int(out.TransitionGrain));
+    QCOMPARE(m->TransitionDelay(), int(out.TransitionDelay));
+    QCOMPARE(m->TransitionStyle(), int(out.TransitionStyle));
+    QCOMPARE(m->WandEnabled(), out.WandEnabled);
+    QCOMPARE(m->WandWidth(), int(out.WandWidth));
+    QCOMPARE(m->TransitionBackColor(), quint32(out.TransitionBackColor));
+    QCOMPARE(m->TransitionForeColor(), quint32(out.TransitionForeColor));
+    QCOMPARE(m->WandColor(), quint32(out.WandColor));
+    // Nothing was playing, so no command was sent; the pointer is back to normal.
+    QCOMPARE(m->Command(), command);
+    QVERIFY(!platform::busyPointerShown());
+}
+
+void MainWindowTest::setupEffectsKeepsTheEffectSwitch()
+{
+    for (const bool on : {false, true}) {
+        PlayerWindow p;
+        p.movra()->setEffectsEnabled(on);
+        p.find<Check3D>("chkQzEnabled")->setValue(!on);
+        answerNextModal([](QWidget* modal) { modal->findChild<QPushButton*>(QStringLiteral("cmdOK"))->click(); });
+        p.click("cmdEffects");
+        QCOMPARE(p.movra()->EffectsEnabled(), on);
+        QCOMPARE(p.find<Check3D>("chkQzEnabled")->Value(), on);
+    }
+}
+
+void MainWindowTest::infoAndAboutOpenModallyWithTheProgramsLogo()
+{
+    PlayerWindow p;
+    QVERIFY(LogoPicturePath.endsWith(QStringLiteral("/../../Media/LUMRA.BMP")));
+    QVERIFY(LogoPicturePath.startsWith(MediaFolderPath()));
+    struct Window { const char* menu; const char* name; const char* okButton; };
+    for (const Window w : {Window{"mnuInfo", "frmInfo", "Command1"}, Window{"mnuAbout", "frmAbout", "cmdOK"}}) {
+        QString opened;
+        answerNextModal([&](QWidget* modal) {
+            opened = modal->objectName();
+            QCOMPARE(modal->parentWidget(), p.window.get());
+            modal->findChild<QPushButton*>(QLatin1String(w.okButton))->click();
+        });
+        p.trigger(w.menu);
+        QCOMPARE(opened, QLatin1String(w.name));
+    }
 }
 
 void MainWindowTest::closingTheWindowSendsClose()

@@ -49,6 +49,7 @@ private slots:
     void completionStaysShownWhenItComesLater();
     void pauseHoldsAndResumePlaysOn();
     void stopShowsTheModeAtOnceAndPollingEndsAtTheNextTick();
+    void setupEffectsPausesPlaybackForGood();
     void seeksShowTheirPosition();
     void cueShowsStartLengthAndMode();
     void timeFormatSwitchShowsThePanelsInTheNewUnit();
@@ -124,6 +125,28 @@ void PlaybackTest::stopShowsTheModeAtOnceAndPollingEndsAtTheNextTick()
     QCOMPARE(p.panel("pnlMode"), p.movra()->Mode());
     QCOMPARE(p.panel("pnlMode"), QStringLiteral("stopped"));
     QTRY_VERIFY_WITH_TIMEOUT(!p.polling(), 500);
+}
+
+void PlaybackTest::setupEffectsPausesPlaybackForGood()
+{
+    PlayerWindow p;
+    p.chooseFile(clip(kLongClip));
+    p.click("cmdOpenPlay");
+    QTRY_COMPARE(p.panel("pnlMode"), QStringLiteral("playing"));
+    QString modeBehindDialog;
+    answerNextModal([&](QWidget* modal) {
+        // Polling goes on behind the dialog and shows the pause.
+        QTRY_COMPARE(p.panel("pnlMode"), QStringLiteral("paused"));
+        modeBehindDialog = p.panel("pnlMode");
+        modal->findChild<QPushButton*>(QStringLiteral("cmdOK"))->click();
+    });
+    p.click("cmdEffects");
+    QCOMPARE(modeBehindDialog, QStringLiteral("paused"));
+    QCOMPARE(p.movra()->Command(), int(Movra::kPause));
+    QCOMPARE(p.panel("pnlLastCmd"), QStringLiteral("Open & Play"));
+    QTest::qWait(300);
+    QCOMPARE(p.movra()->Mode(), QStringLiteral("paused"));
+    p.click("cmdStop");
 }
 
 void PlaybackTest::seeksShowTheirPosition()
