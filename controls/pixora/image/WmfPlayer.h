@@ -12,6 +12,10 @@
 #include <optional>
 #include <variant>
 
+namespace pixora {
+class ByteReader;
+}
+
 namespace pixora::wmf {
 
 // The graphics objects a metafile creates; regions and palettes only hold their slot.
@@ -53,6 +57,7 @@ public:
 
 private:
     void playRecord(uint16_t function, QByteArrayView params);
+    void drawRecord(uint16_t function, ByteReader& in, QByteArrayView params);
     QTransform toDevice() const;
     QPointF point(int16_t x, int16_t y) const { return toDevice().map(QPointF(x, y)); }
     QRectF rect(int16_t left, int16_t top, int16_t right, int16_t bottom) const;
