@@ -24,7 +24,7 @@ constexpr double kPixelsPerPoint = kPixelsPerInch / 72.0;
 constexpr uint16_t kSetWindowExtFunction = 0x020C;
 // Vector pictures scale without loss: one whose natural size is larger than this on a side
 // is drawn smaller instead of filling memory with a picture no screen can show.
-constexpr double kMaxSidePixels = 8192;
+constexpr double kMaxSidePixels = 4096;
 
 double fitScale(QSizeF size)
 {
