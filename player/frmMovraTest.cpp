@@ -122,8 +122,9 @@ frmMovraTest::frmMovraTest(QWidget* parent) : QMainWindow(parent)
     cdialog = new CommonDialog(this);
     cdialog->setObjectName(QStringLiteral("cdialog"));
 
+    // Menus and tool tips pop up without taking the activation away.
     connect(qApp, &QGuiApplication::focusWindowChanged, this, [this](QWindow* focused) {
-        if (focused && focused != windowHandle())
+        if (focused && focused != windowHandle() && focused->type() != Qt::Popup && focused->type() != Qt::ToolTip)
             ownWindowWasActive_ = true;
     });
 

@@ -45,8 +45,7 @@ class PlaybackTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void openAndPlayPollsUntilStopped();
-    void completionStaysShownWhenItComesLater();
+    void openAndPlayPollsUntilStoppedAndShowsTheCompletion();
     void pauseHoldsAndResumePlaysOn();
     void stopShowsTheModeAtOnceAndPollingEndsAtTheNextTick();
     void setupEffectsPausesPlaybackForGood();
@@ -62,10 +61,13 @@ private slots:
     void everyPlayableClipOpensAndPlays();
 };
 
-void PlaybackTest::openAndPlayPollsUntilStopped()
+void PlaybackTest::openAndPlayPollsUntilStoppedAndShowsTheCompletion()
 {
     PlayerWindow p;
     p.chooseFile(clip(kShortClip));
+    p.click("ck3Notify");
+    if (!p.movra()->Notify())
+        p.click("ck3Notify");
     p.click("cmdOpenPlay");
     QCOMPARE(p.panel("pnlLastCmd"), QStringLiteral("Open & Play"));
     QCOMPARE(p.panel("pnlErrMsg"), QStringLiteral("OK"));
@@ -75,19 +77,8 @@ void PlaybackTest::openAndPlayPollsUntilStopped()
     QCOMPARE(p.panel("pnlMode"), QStringLiteral("stopped"));
     QCOMPARE(p.panel("pnlLength"), platform::displayNumber(kShortClipFrames));
     QCOMPARE(p.panel("pnlPosition"), platform::displayNumber(p.movra()->Position()));
-}
-
-void PlaybackTest::completionStaysShownWhenItComesLater()
-{
-    PlayerWindow p;
-    p.chooseFile(clip(kShortClip));
-    p.click("ck3Notify");
-    if (!p.movra()->Notify())
-        p.click("ck3Notify");
-    p.click("cmdOpenPlay");
-    QTRY_VERIFY_WITH_TIMEOUT(!p.polling(), kPlaybackEndsWithinMs);
+    // The completion came after the command's own display steps, so it stays shown.
     QTRY_COMPARE(p.panel("pnlNotify"), QStringLiteral("(Successful)"));
-    QCOMPARE(p.panel("pnlMode"), QStringLiteral("stopped"));
 }
 
 void PlaybackTest::pauseHoldsAndResumePlaysOn()
@@ -273,7 +264,10 @@ void PlaybackTest::brokenFileShowsTheErrorAndThePlayerStaysUsable()
         QVERIFY(p.polling());
     }
     p.chooseFile(clip(kShortClip));
-    p.click("cmdOpenPlay");
+    p.click("cmdOpen");
+    QCOMPARE(p.panel("pnlErrMsg"), QStringLiteral("OK"));
+    setPositionBox(p, "txtPlayFrom", QString::number(kShortClipFrames - 3));
+    p.click("cmdPlayFrom");
     QCOMPARE(p.panel("pnlErrMsg"), QStringLiteral("OK"));
     QTRY_VERIFY_WITH_TIMEOUT(!p.polling(), kPlaybackEndsWithinMs);
     QCOMPARE(p.panel("pnlMode"), QStringLiteral("stopped"));
