@@ -42,6 +42,8 @@ bool CommonDialog::ShowOpen()
         dialog.selectNameFilter(lastFilter_);
     if (!lastFolder_.isEmpty())
         dialog.setDirectory(lastFolder_);
+    if (!DefaultExt.isEmpty())
+        dialog.setDefaultSuffix(DefaultExt.startsWith(QLatin1Char('.')) ? DefaultExt.mid(1) : DefaultExt);
     if (!FileName.isEmpty() && !FileName.contains(QLatin1Char('*')))
         dialog.selectFile(FileName);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())

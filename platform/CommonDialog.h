@@ -16,6 +16,7 @@ public:
     QString DialogTitle;
     QString FileName;    // in: initial name (a pattern such as "*.*" is only a starting filter); out: full path
     QString FileTitle;   // out: the chosen file's name without its folder
+    QString DefaultExt;  // added to a typed name that has no extension (".AVI" or "AVI")
     qint32 Color = 0;    // in/out: colour as red + 256 × green + 65536 × blue
 
     // Both return false when the user cancels; the caller treats that as the command's failure.

@@ -85,6 +85,7 @@ void frmMovraTest::cmdOpenClick()
 
 void frmMovraTest::mnuSelFileClick()
 {
+    cdialog->DefaultExt = QStringLiteral(".AVI");
     cdialog->FileName = QStringLiteral("*.AVI;*.MOV");
     cdialog->DialogTitle = QStringLiteral("Open Video File");
     cdialog->Filter = QStringLiteral("Video Files|*.AVI;*.MOV|(*.AVI)|*.AVI|(*.MOV)|*.MOV");

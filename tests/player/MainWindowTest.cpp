@@ -514,6 +514,8 @@ void MainWindowTest::choosingAFileSetsTheDeviceTypeAndEmptiesThePanels_data()
     QTest::newRow(".Avi mixed case") << "clip.Avi" << 1 << 0;
     QTest::newRow(".mpg leaves it") << "clip.mpg" << 1 << 1;
     QTest::newRow(".mpg leaves it too") << "clip.mpg" << 0 << 0;
+    // A name typed without an extension gets the dialog's default one.
+    QTest::newRow("typed without extension") << "clip" << 1 << 0;
 }
 
 void MainWindowTest::choosingAFileSetsTheDeviceTypeAndEmptiesThePanels()
@@ -522,7 +524,8 @@ void MainWindowTest::choosingAFileSetsTheDeviceTypeAndEmptiesThePanels()
     QFETCH(int, deviceBefore);
     QFETCH(int, deviceAfter);
     QTemporaryDir dir;
-    const QString path = dir.filePath(fileName);
+    const QString typed = dir.filePath(fileName);
+    const QString path = QFileInfo(fileName).suffix().isEmpty() ? typed + QStringLiteral(".AVI") : typed;
     QFile file(path);
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.close();
@@ -534,7 +537,7 @@ void MainWindowTest::choosingAFileSetsTheDeviceTypeAndEmptiesThePanels()
     for (const char* name : {"pnlErrMsg", "pnlResult", "pnlNotify", "pnlPosition", "pnlLength", "pnlMode"})
         p.find<Panel3D>(name)->setCaption(QStringLiteral("old"));
 
-    p.chooseFile(path);
+    p.chooseFile(typed);
     QCOMPARE(p.movra()->FileName(), path);
     QCOMPARE(p.find<QLabel>("lblFile")->text(), path);
     QCOMPARE(p.movra()->DeviceType(), deviceAfter);
