@@ -15,12 +15,12 @@
 #include <QRadioButton>
 #include <QDialog>
 #include <QDir>
+#include <QEventLoop>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QScrollBar>
-#include <QSignalSpy>
 #include <QTemporaryDir>
 
 namespace {
@@ -226,12 +226,12 @@ void MainWindowTest::startUpWritesTheBarPositionsBack()
     // Whatever the control started with, bar and control agree after start-up, in whole percent.
     QCOMPARE(p.movra()->Speed(), speed->value() * 10);
     QVERIFY(qAbs(p.movra()->WaveVolume() - volume->value() * 655.35) <= 0.5);
-    const auto label = [&](const char* name, int position, int initial) {
-        // A bar that start-up did not move keeps the label's initial text.
+    // A bar that start-up did not move keeps the label's initial text.
+    const auto label = [](int position, int initial) {
         return position == initial ? QStringLiteral("0") : QStringLiteral(" %1%").arg(position);
     };
-    QCOMPARE(p.find<QLabel>("lblSpeed")->text(), label("lblSpeed", speed->value(), 10));
-    QCOMPARE(p.find<QLabel>("lblWaveVolume")->text(), label("lblWaveVolume", volume->value(), 0));
+    QCOMPARE(p.find<QLabel>("lblSpeed")->text(), label(speed->value(), 10));
+    QCOMPARE(p.find<QLabel>("lblWaveVolume")->text(), label(volume->value(), 0));
     QCOMPARE(speed->minimum(), 1);
     QCOMPARE(speed->maximum(), 200);
     QCOMPARE(volume->minimum(), 0);
@@ -708,11 +708,16 @@ void MainWindowTest::closingTheWindowSendsClose()
 void MainWindowTest::exitClosesTheMediaWithoutTheClosingStep()
 {
     PlayerWindow p;
-    p.click("cmdPlay");
-    QSignalSpy quit(qApp, &QCoreApplication::aboutToQuit);
-    p.trigger("mnuExit");
+    p.chooseFile(testClip("avi_noaudio.avi"));
+    p.click("cmdOpenPlay");
+    QEventLoop program;
+    QTimer::singleShot(0, &program, [&p] { p.trigger("mnuExit"); });
+    QTimer::singleShot(5000, &program, [&program] { program.exit(1); });
+    // Exit ends the running event loop with success: the program is over.
+    QCOMPARE(program.exec(), 0);
     QCOMPARE(p.movra()->Command(), int(Movra::kClose));
-    // The window was not closed: the program simply ends.
+    QCOMPARE(p.movra()->Mode(), QStringLiteral("not ready"));
+    // The window was not closed: no closing step ran.
     QVERIFY(p.window->isVisible());
 }
 
