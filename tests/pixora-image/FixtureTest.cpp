@@ -49,6 +49,11 @@ const Fixture kFixtures[] = {
     {"wmf-full-object-table.wmf", pixora::kImageOk,
      [](const QImage& image) { expectPixel(image, image.width() / 2, image.height() / 2, qRgb(255, 0, 0)); }},
     {"wmf-savedc-restoredc-clip.wmf", pixora::kImageOk, {}},
+    {"wmf-plain-himetric-inch-square.wmf", pixora::kImageOk,
+     [](const QImage& image) {
+         EXPECT_NEAR(image.width(), 96, 2);  // one inch at 96 dpi
+         EXPECT_NEAR(image.height(), 96, 2);
+     }},
     // Found by fuzzing: text thousands of units apart made a plain metafile gigantic.
     {"wmf-plain-drawing-far-apart.wmf", pixora::kImageOk,
      [](const QImage& image) { EXPECT_LE(qMax(image.width(), image.height()), 4096); }},

@@ -16,6 +16,19 @@ constexpr uint8_t kSymbolCharset = 2;
 constexpr int kMaxSavedStates = 1024;
 constexpr qsizetype kRecordHeaderBytes = 6;
 
+// Pixels at 96 dpi per logical unit in the mapping modes with a fixed unit.
+std::optional<double> pixelsPerUnit(int mapMode)
+{
+    switch (mapMode) {
+    case 2: return 96.0 / 254.0;    // MM_LOMETRIC, 0.1 mm
+    case 3: return 96.0 / 2540.0;   // MM_HIMETRIC, 0.01 mm
+    case 4: return 96.0 / 100.0;    // MM_LOENGLISH, 0.01 inch
+    case 5: return 96.0 / 1000.0;   // MM_HIENGLISH, 0.001 inch
+    case 6: return 96.0 / 1440.0;   // MM_TWIPS
+    default: return std::nullopt;   // text, isotropic, anisotropic: the window decides
+    }
+}
+
 Qt::BrushStyle hatchStyle(uint16_t hatch)
 {
     switch (hatch) {
@@ -56,6 +69,10 @@ Player::Player(QPainter& painter, const QRectF& frame, const QRectF& initialWind
 QTransform Player::toDevice() const
 {
     if (fixedScale_) {
+        // Metric and English mapping modes fix the size of a unit and point y upwards.
+        if (const std::optional<double> unit = pixelsPerUnit(dc_.mapMode))
+            return QTransform(*unit, 0, 0, -*unit, frame_.left() - dc_.windowOrigin.x() * *unit,
+                              frame_.top() + dc_.windowOrigin.y() * *unit);
         const double sx = dc_.windowExtent.width() < 0 ? -*fixedScale_ : *fixedScale_;
         const double sy = dc_.windowExtent.height() < 0 ? -*fixedScale_ : *fixedScale_;
         return QTransform(sx, 0, 0, sy, frame_.left() - dc_.windowOrigin.x() * sx,
@@ -149,6 +166,7 @@ void Player::playRecord(uint16_t function, QByteArrayView params)
         return;
     }
     case kSetBkMode: dc_.opaqueBackground = in.u16() == 2; return;
+    case kSetMapMode: dc_.mapMode = in.u16(); return;
     case kSetPolyFillMode: dc_.fillRule = in.u16() == 2 ? Qt::WindingFill : Qt::OddEvenFill; return;
     case kSetTextAlign: dc_.textAlign = in.u16(); return;
     case kSetBkColor: dc_.backgroundColour = colourRef(in); return;

@@ -27,6 +27,7 @@ using GraphicsObject = std::variant<std::monostate, PenObject, BrushObject, Font
 
 // The device context state that SaveDC/RestoreDC keep.
 struct DeviceContext {
+    int mapMode = 1;  // MM_TEXT
     QPointF windowOrigin{0, 0};
     QSizeF windowExtent{1, 1};
     QPointF position{0, 0};
@@ -42,8 +43,9 @@ struct DeviceContext {
 };
 
 // Plays metafile records onto a painter. The window (logical coordinates) is mapped onto
-// the frame rectangle in device pixels, or, with a fixed scale, each logical unit is that
-// many pixels from the frame's corner.
+// the frame rectangle in device pixels, or, with a fixed scale (plain metafiles), each
+// logical unit is that many pixels from the frame's corner unless the mapping mode fixes
+// the unit itself.
 class Player {
 public:
     Player(QPainter& painter, const QRectF& frame, const QRectF& initialWindow, int objectCount,
