@@ -216,6 +216,14 @@ void MainWindowTest::startUpShowsTheHintWithEmptyPanelsAndNoPolling()
     QCOMPARE(p.find<QLineEdit>("txtPlayFrom")->text(), QStringLiteral("0"));
     QCOMPARE(p.find<QLineEdit>("txtPlayTo")->text(), QStringLiteral("0"));
     QCOMPARE(p.find<Check3D>("chkQzEnabled")->Value(), p.movra()->EffectsEnabled());
+    // The first showing is an activation: the boxes, all ticked in the design, now show the control's settings.
+    QCOMPARE(p.find<Check3D>("ck3Notify")->Value(), p.movra()->Notify());
+    QCOMPARE(p.find<Check3D>("ck3Repeat")->Value(), p.movra()->Repeat());
+    QCOMPARE(p.find<Check3D>("ck3AutoPlay")->Value(), p.movra()->AutoPlay());
+    QCOMPARE(p.find<Check3D>("ck3Sound")->Value(), !p.movra()->Mute());
+    QCOMPARE(p.find<Check3D>("ck3Visible")->Value(), !p.movra()->isHidden());
+    // At least one setting differs from the design's ticked box, so the copy is seen.
+    QVERIFY(!p.movra()->Notify() || !p.movra()->Repeat() || !p.movra()->AutoPlay() || p.movra()->Mute());
 }
 
 void MainWindowTest::startUpWritesTheBarPositionsBack()
