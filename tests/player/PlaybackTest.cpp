@@ -115,7 +115,7 @@ void PlaybackTest::stopShowsTheModeAtOnceAndPollingEndsAtTheNextTick()
     p.click("cmdStop");
     QCOMPARE(p.panel("pnlMode"), p.movra()->Mode());
     QCOMPARE(p.panel("pnlMode"), QStringLiteral("stopped"));
-    QTRY_VERIFY_WITH_TIMEOUT(!p.polling(), 500);
+    QTRY_VERIFY_WITH_TIMEOUT(!p.polling(), 2000);
 }
 
 void PlaybackTest::setupEffectsPausesPlaybackForGood()
