@@ -73,6 +73,9 @@ DecodeResult decodeWpg(QByteArrayView data)
             return decodeFailure(kImageUnreadable);
     } catch (const std::bad_alloc&) {
         return decodeFailure(kImageMemoryError);
+    } catch (...) {
+        // Nothing libwpg throws on a damaged file may reach the control.
+        return decodeFailure(kImageUnreadable);
     }
     painter.endPage();
     if (painter.errorCode() != kImageOk)
