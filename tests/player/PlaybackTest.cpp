@@ -261,6 +261,7 @@ void PlaybackTest::brokenFileShowsTheErrorAndThePlayerStaysUsable()
         QVERIFY2(isErrorReport(p.panel("pnlErrMsg")), broken);
         // A failed open keeps what the panels showed and polls all the same.
         QCOMPARE(p.panel("pnlLength"), length);
+        QCOMPARE(p.panel("pnlMode"), mode);
         QVERIFY(p.polling());
     }
     p.chooseFile(clip(kShortClip));
