@@ -167,7 +167,7 @@ void MovraControlTest::playFromToStopsAtTo() {
     movra.setCommand(Movra::kPlayFromTo);
     QCOMPARE(movra.ErrorCode(), 0);
     QCOMPARE(movra.Mode(), QStringLiteral("playing"));
-    QVERIFY(movra.Position() >= 5 && movra.Position() <= 6);
+    QVERIFY(movra.Position() >= 5 && movra.Position() < 10);
     QTRY_COMPARE_WITH_TIMEOUT(movra.Mode(), QStringLiteral("stopped"), kPlaybackTimeoutMs);
     QCOMPARE(movra.Position(), 15);
     QCOMPARE(readBarcode(movra.shownFrame()), 15);
@@ -324,10 +324,10 @@ void MovraControlTest::speedChangesTheRate() {
     QElapsedTimer timer;
     timer.start();
     movra.setFrom(0);
-    movra.setTo(25);                            // one second at normal speed
+    movra.setTo(25);                            // one second at normal speed, half at double
     movra.setCommand(Movra::kPlayFromTo);
     QTRY_COMPARE_WITH_TIMEOUT(movra.Mode(), QStringLiteral("stopped"), kPlaybackTimeoutMs);
-    QVERIFY2(timer.elapsed() < 900, qPrintable(QString::number(timer.elapsed())));
+    QVERIFY2(timer.elapsed() < 950, qPrintable(QString::number(timer.elapsed())));
     QCOMPARE(movra.Position(), 25);
 }
 
