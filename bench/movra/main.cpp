@@ -50,17 +50,19 @@ double cpuSeconds() {
     return usage.ru_utime.tv_sec + usage.ru_stime.tv_sec + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
 }
 
-// Every frame through the control's pipeline (demuxer thread, decoder thread with the picture
-// conversion, frame queue) and drawn scaled to the control's size, with no clock holding it back.
+// Every frame through the control's pipeline (open with its frame index, demuxer thread, decoder
+// thread with the picture conversion, frame queue) and drawn scaled to the control's size, with no
+// clock holding it back.
 double decodeAndPresentSeconds(const QString& path, int& frames) {
+    QElapsedTimer timer;
+    timer.start();
+    // Opening (probe and frame index) counts, as the ffmpeg tool's own probing does.
     movra::ProbeResult probe = movra::probeMedia(path);
     movra::FormatPtr format;
     movra::CodecPtr codec;
     if (probe.error != movra::MediaError::None || movra::openContainer(path, format) != movra::MediaError::None ||
         movra::openDecoder(format.get(), probe.info.videoStream, 0, codec) != movra::MediaError::None)
         return -1;
-    QElapsedTimer timer;
-    timer.start();
     movra::Pipeline pipeline;
     pipeline.seekPending = true;
     pipeline.seekDts = probe.info.frames.seekDtsFor(0);
