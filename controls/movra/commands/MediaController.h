@@ -61,7 +61,7 @@ public:
     qint64 length() const;
     QString returnString() const { return returnString_; }
     int errorCode() const { return int(error_); }
-    QString errorMessage() const { return errorMessage(error_); }
+    QString errorMessage() const { return movra::errorMessage(error_); }
     int notifyValue() const { return notifyValue_; }
 
     // Picture
@@ -81,7 +81,6 @@ signals:
     void geometryChanged();
 
 private:
-    static QString errorMessage(MediaError error) { return movra::errorMessage(error); }
     void execute(const MediaCommand& command);
     MediaError run(const MediaCommand& command);
     MediaError open(const MediaCommand& command);

@@ -32,7 +32,7 @@ void AudioDecoder::run() {
             nextUs_ = targetUs_;
             ring_.setFormat(deviceRate_ * deviceChannels_ * kBytesPerSample, speedPermille_);
             lock.unlock();
-            restart(item.serial);
+            restart();
             lock.lock();
         }
         lock.unlock();
@@ -45,7 +45,7 @@ void AudioDecoder::run() {
     }
 }
 
-void AudioDecoder::restart(int) {
+void AudioDecoder::restart() {
     avcodec_flush_buffers(codec_);
     resampler_.reset();
 }

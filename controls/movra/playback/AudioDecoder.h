@@ -14,7 +14,7 @@ public:
     void run();
 
 private:
-    void restart(int serial);
+    void restart();
     void decodePacket(AVPacket* packet, int serial);
     bool convert(AVFrame* frame, int serial);
 

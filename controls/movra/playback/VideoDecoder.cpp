@@ -74,9 +74,8 @@ void VideoDecoder::decodePacket(AVPacket* packet, int serial) {
 
 bool VideoDecoder::deliver(AVFrame* frame, int serial) {
     VideoFrame item;
-    item.frame = frame == held_.get() ? index_.frameForPts(frame->best_effort_timestamp) : lastFrame_;
-    if (frame->best_effort_timestamp == AV_NOPTS_VALUE)
-        item.frame = lastFrame_;
+    const int64_t pts = frame->best_effort_timestamp;
+    item.frame = pts != AV_NOPTS_VALUE ? index_.frameForPts(pts) : lastFrame_;
     item.timeUs = index_.timeUs(item.frame);
     item.serial = serial;
     item.image = toImage(frame);
