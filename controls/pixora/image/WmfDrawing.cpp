@@ -6,6 +6,7 @@
 #include "WmfRecords.h"
 #include "WmfText.h"
 
+#include <QFontMetricsF>
 #include <QPainterPath>
 #include <QPolygonF>
 
@@ -64,6 +65,13 @@ void Player::drawText(QPointF logicalAt, const QByteArray& text, const QList<int
     QFont font = dc_.font.font;
     const double height = dc_.font.height * std::abs(toDevice().m22());
     font.setPixelSize(height ? fontPixelSize(font, height) : 12);
+    // A font asked for with a character width is condensed or expanded to it.
+    if (dc_.font.width != 0) {
+        const double wanted = std::abs(dc_.font.width * toDevice().m11());
+        const double natural = QFontMetricsF(font).averageCharWidth();
+        if (natural > 0)
+            font.setStretch(qBound(1, int(std::lround(wanted / natural * 100)), 4000));
+    }
     const QString string = dc_.font.symbol ? symbolText(text) : QString::fromLatin1(text);
     const QFontMetricsF metrics(font);
     // Character positions given with the text override the font's own advances.

@@ -230,7 +230,7 @@ void Player::playRecord(uint16_t function, QByteArrayView params)
     case kCreateFontIndirect: {
         FontObject font;
         font.height = in.s16();
-        in.s16();  // width
+        font.width = in.s16();
         font.escapementTenths = in.s16();
         in.s16();  // orientation
         const int16_t weight = in.s16();

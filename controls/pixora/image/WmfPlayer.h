@@ -21,7 +21,7 @@ namespace pixora::wmf {
 // The graphics objects a metafile creates; regions and palettes only hold their slot.
 struct PenObject { QPen pen; };
 struct BrushObject { QBrush brush; };
-struct FontObject { QFont font; int height = 0; int escapementTenths = 0; bool symbol = false; };
+struct FontObject { QFont font; int height = 0; int width = 0; int escapementTenths = 0; bool symbol = false; };
 struct PlaceholderObject {};
 using GraphicsObject = std::variant<std::monostate, PenObject, BrushObject, FontObject, PlaceholderObject>;
 
