@@ -1,0 +1,61 @@
+// movra-console as a script drives it: one status line per input line.
+#include "VideoCorpus.h"
+
+#include <QImage>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+class ConsoleToolTest : public QObject {
+    Q_OBJECT
+private slots:
+    void printsOneStatusLinePerInputLine();
+};
+
+void ConsoleToolTest::printsOneStatusLinePerInputLine() {
+    QTemporaryDir folder;
+    const QString grab = folder.filePath("frame.png");
+    QProcess console;
+    console.start(QStringLiteral(LUMORA_BIN_DIR "/movra-console"),
+                  {QStringLiteral(LUMORA_TESTDATA_DIR "/video/mov_h264_12.5fps.mov")});
+    QVERIFY(console.waitForStarted());
+    const QStringList script{
+        "open",
+        "status length",
+        ":set TimeFormat 1",
+        "status length",
+        ":set TimeFormat 0",
+        ":set To 21",
+        ":command 14",
+        ":grab " + grab,
+        ":set Speed 2000",
+        "play from 40 to 45",
+        ":wait 600",
+        "bogus words",
+        ":set Colour 3",
+    };
+    console.write(script.join(u'\n').toUtf8() + '\n');
+    console.closeWriteChannel();
+    QVERIFY(console.waitForFinished(20000));
+    QCOMPARE(console.exitCode(), 0);
+    const QStringList lines = QString::fromUtf8(console.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+    QCOMPARE(lines.size(), script.size());
+    auto field = [&](int line, int column) { return lines[line].split(u'\t').value(column); };
+    for (const QString& line : lines)
+        QCOMPARE(line.count(u'\t'), 5);
+    QCOMPARE(field(0, 1), QStringLiteral("0"));
+    QCOMPARE(field(0, 3), QStringLiteral("stopped"));
+    QCOMPARE(field(1, 0), QStringLiteral("50"));
+    QCOMPARE(field(3, 0), QStringLiteral("4000"));
+    QCOMPARE(field(6, 4), QStringLiteral("21"));
+    QCOMPARE(readBarcode(QImage(grab)), 21);
+    QCOMPARE(field(9, 3), QStringLiteral("playing"));
+    QCOMPARE(field(10, 3), QStringLiteral("stopped"));
+    QCOMPARE(field(10, 4), QStringLiteral("45"));
+    QCOMPARE(field(11, 1), QStringLiteral("10"));
+    QCOMPARE(field(11, 2), QStringLiteral("The command is not recognized."));
+    QVERIFY(console.readAllStandardError().contains(":set knows"));
+}
+
+QTEST_GUILESS_MAIN(ConsoleToolTest)
+#include "ConsoleToolTest.moc"
