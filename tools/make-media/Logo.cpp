@@ -7,7 +7,8 @@
 
 QImage drawLogo()
 {
-    const QSize size(240, 96);
+    // The size of the About window's logo box at the standard 15 twips per pixel, so it shows undistorted.
+    const QSize size(162, 125);
     QImage image(size, QImage::Format_RGB32);
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
@@ -25,26 +26,29 @@ QImage drawLogo()
 
     // A prism splitting a ray into colours: the mark of a display suite.
     QPainterPath prism;
-    prism.moveTo(48, 18);
-    prism.lineTo(78, 74);
-    prism.lineTo(18, 74);
+    prism.moveTo(70, 12);
+    prism.lineTo(98, 64);
+    prism.lineTo(42, 64);
     prism.closeSubpath();
+    painter.setPen(QPen(QColor(255, 255, 255, 200), 2));
+    painter.drawLine(14, 50, 62, 40);
     painter.setPen(QPen(Qt::white, 2));
     painter.setBrush(QColor(255, 255, 255, 60));
     painter.drawPath(prism);
     const QColor rays[] = {Qt::red, QColor(255, 160, 0), Qt::yellow, Qt::green, QColor(60, 120, 255)};
     for (int i = 0; i < 5; ++i) {
         painter.setPen(QPen(rays[i], 2));
-        painter.drawLine(62, 48, 92, 34 + i * 6);
+        painter.drawLine(84, 40, 148, 28 + i * 7);
     }
 
     QFont font(QStringLiteral("DejaVu Sans"));
-    font.setPixelSize(34);
+    font.setPixelSize(30);
     font.setBold(true);
     painter.setFont(font);
+    const QRect name(0, 70, size.width(), 48);
     painter.setPen(QColor(0, 0, 30));
-    painter.drawText(QRect(98, 22, 140, 50), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("Lumora"));
+    painter.drawText(name.translated(2, 2), Qt::AlignCenter, QStringLiteral("Lumora"));
     painter.setPen(QColor(255, 230, 120));
-    painter.drawText(QRect(96, 20, 140, 50), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("Lumora"));
+    painter.drawText(name, Qt::AlignCenter, QStringLiteral("Lumora"));
     return image;
 }
