@@ -3,6 +3,7 @@
 #include "EffectAnimator.h"
 #include "MediaController.h"
 
+#include <QGuiApplication>
 #include <QPainter>
 #include <algorithm>
 #include <limits>
@@ -23,6 +24,16 @@ struct Movra::State {
 };
 
 namespace {
+// Commands run to completion before the write returns; opening a large file or seeking far from
+// a keyframe can take a moment, so the pointer says so meanwhile.
+class BusyPointer {
+public:
+    BusyPointer() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~BusyPointer() { QGuiApplication::restoreOverrideCursor(); }
+    BusyPointer(const BusyPointer&) = delete;
+    BusyPointer& operator=(const BusyPointer&) = delete;
+};
+
 QColor colourFromValue(quint32 value) {
     return QColor(int(value & 0xff), int((value >> 8) & 0xff), int((value >> 16) & 0xff));
 }
@@ -46,14 +57,21 @@ Movra::Movra(QWidget* parent) : QWidget(parent), d(std::make_unique<State>()) {
 Movra::~Movra() = default;
 
 int Movra::Command() const { return d->controller.lastCode(); }
-void Movra::setCommand(int code) { d->controller.runCode(code); }
+void Movra::setCommand(int code) {
+    BusyPointer busy;
+    d->controller.runCode(code);
+}
 QString Movra::CommandString() const { return d->controller.lastString(); }
 void Movra::setCommandString(const QString& command) {
+    BusyPointer busy;
     d->controller.setViewSize(size());
     d->controller.runString(command);
 }
 QString Movra::FileName() const { return d->controller.fileName(); }
-void Movra::setFileName(const QString& path) { d->controller.setFileName(path); }
+void Movra::setFileName(const QString& path) {
+    BusyPointer busy;
+    d->controller.setFileName(path);
+}
 int Movra::DeviceType() const { return d->controller.deviceType(); }
 void Movra::setDeviceType(int type) { d->controller.setDeviceType(type); }
 QString Movra::Mode() const { return d->controller.mode(); }
