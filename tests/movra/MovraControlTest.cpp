@@ -41,6 +41,7 @@ private slots:
     void closeAndReopenDuringPlaybackAreSafe();
     void speedChangesTheRate();
     void effectsShowTheFirstPictureAfterASeek();
+    void rotatedClipIsShownTurned();
 };
 
 void MovraControlTest::settingsReadBackAsWritten() {
@@ -352,6 +353,24 @@ void MovraControlTest::effectsShowTheFirstPictureAfterASeek() {
     // Playing pictures are never held up by an effect.
     movra.setCommand(Movra::kPlay);
     QTRY_VERIFY_WITH_TIMEOUT(readBarcode(movra.grab().toImage()) > 31, kPlaybackTimeoutMs);
+}
+
+// The clip is stored 320x240 with a tag asking for a quarter turn clockwise: shown 240x320, the
+// barcode drawn along the stored bottom edge runs down the left edge.
+void MovraControlTest::rotatedClipIsShownTurned() {
+    Movra movra;
+    movra.resize(240, 320);
+    movra.show();
+    openClip(movra, QStringLiteral(LUMORA_TESTDATA_DIR "/video/mov_h264_rotate90.mov"));
+    movra.setCommandString("where source");
+    QCOMPARE(movra.ReturnString(), QStringLiteral("0 0 240 320"));
+    movra.setTo(22);
+    movra.setCommand(Movra::kSeekTo);
+    QCOMPARE(movra.shownFrame().size(), QSize(320, 240));          // stored size
+    const QImage shown = movra.grab().toImage();
+    QCOMPARE(shown.size(), QSize(240, 320));
+    const QImage unturned = shown.transformed(QTransform().rotate(-90));
+    QCOMPARE(readBarcode(unturned), 22);
 }
 
 QTEST_MAIN(MovraControlTest)
