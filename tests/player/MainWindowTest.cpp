@@ -78,6 +78,7 @@ private slots:
     void checkBoxesSwitchTheirSettings();
     void timeFormatIsWrittenOnlyWhenClicked();
     void returningFromAModalWindowReadsTheSettingsBack();
+    void returningFromAnotherProgramIsNoActivation();
     void choosingAFileSetsTheDeviceTypeAndEmptiesThePanels_data();
     void choosingAFileSetsTheDeviceTypeAndEmptiesThePanels();
     void choosingAFileWithAutoPlayPollsAndSendsNoCommand();
@@ -510,6 +511,18 @@ void MainWindowTest::returningFromAModalWindowReadsTheSettingsBack()
     again.exec();
     p.window->activateWindow();
     QTRY_VERIFY(p.polling());
+}
+
+void MainWindowTest::returningFromAnotherProgramIsNoActivation()
+{
+    PlayerWindow p;
+    p.movra()->setNotify(true);
+    p.movra()->setAutoPlay(true);
+    // The desktop activates the window again with none of the program's other windows in between.
+    QEvent activate(QEvent::WindowActivate);
+    QApplication::sendEvent(p.window.get(), &activate);
+    QVERIFY(!p.find<Check3D>("ck3Notify")->Value());
+    QVERIFY(!p.polling());
 }
 
 void MainWindowTest::choosingAFileSetsTheDeviceTypeAndEmptiesThePanels_data()
