@@ -26,6 +26,7 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QTimer>
+#include <QWindow>
 #include <cmath>
 
 namespace {
@@ -95,9 +96,12 @@ frmPixoDemo::frmPixoDemo(QWidget* parent) : QMainWindow(parent)
 
     buildMenus();
     setGeometry(QRect(platform::twipsRect(165, 1890, 7005, 6030)));
-    connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
-        if (state != Qt::ApplicationActive)
-            programWasInactive_ = true;
+    // Activation means coming back from one of this program's own windows (a dialog or message box closing),
+    // not from another program; so it is tied to the closing of the windows this one owns.
+    connect(qApp, &QGuiApplication::focusWindowChanged, this, [this](QWindow* focused) {
+        if (focused && focused != windowHandle() && focused->transientParent() == windowHandle())
+            connect(focused, &QWindow::visibleChanged, this, &frmPixoDemo::ownWindowVisibleChanged,
+                    Qt::UniqueConnection);
     });
     Form_Load();
 }
@@ -186,17 +190,10 @@ void frmPixoDemo::resizeEvent(QResizeEvent* event)
     }
 }
 
-void frmPixoDemo::changeEvent(QEvent* event)
+void frmPixoDemo::ownWindowVisibleChanged(bool visible)
 {
-    QMainWindow::changeEvent(event);
-    if (event->type() != QEvent::ActivationChange || !isActiveWindow())
-        return;
-    // Coming back from another program is not an activation of ours; coming back from our own dialog is.
-    if (programWasInactive_) {
-        programWasInactive_ = false;
-        return;
-    }
-    Form_Activate();
+    if (!visible && isVisible())
+        Form_Activate();
 }
 
 void frmPixoDemo::Form_Activate()

@@ -21,7 +21,6 @@ public:
     void PrintImage(QPrinter& printer);
 
 protected:
-    void changeEvent(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
@@ -31,6 +30,7 @@ private:
     void buildMenus();
     void Form_Load();
     void Form_Activate();
+    void ownWindowVisibleChanged(bool visible);
 
     void mnuOpen_Click();
     void mnuPrint_Click();
@@ -87,5 +87,4 @@ private:
 
     bool shownOnce_ = false;
     bool firstLayoutPending_ = false;
-    bool programWasInactive_ = false;
 };

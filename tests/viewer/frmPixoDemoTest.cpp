@@ -11,6 +11,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPrinter>
+#include <QPrinterInfo>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -337,6 +338,32 @@ private slots:
         QVERIFY(pixo()->effectRunning());
         QTest::keyClick(window.get(), Qt::Key_Escape);
         QVERIFY(!pixo()->effectRunning());
+    }
+
+    void layoutFollowsOnlyAtTheNextActivation()
+    {
+        window->showNormal();
+        QTRY_VERIFY(!window->isMaximized());
+        QTest::qWait(20);
+        auto* background = child<Pixora>("Pixo1");
+        QVERIFY(background->width() != client()->width());   // a resize alone lays nothing out
+        answerNextModal([](QWidget* modal) { QMetaObject::invokeMethod(modal, "accept"); }, "frmInfo");
+        menu("mnuInfo")->trigger();
+        QTRY_COMPARE(background->width(), client()->width());
+        QCOMPARE(child<Panel3D>("Panel3D1")->y(), client()->height() - child<Panel3D>("Panel3D1")->height());
+    }
+
+    void printWithoutPrinterSaysSoAndRestoresThePointer()
+    {
+        if (!QPrinterInfo::defaultPrinter().isNull())
+            QSKIP("this machine has a printer; the job would really print");
+        SeenMessage seen;
+        answerNextMessageBox(&seen);
+        menu("mnuPrint")->trigger();
+        QVERIFY(seen.seen);
+        QCOMPARE(seen.icon, int(QMessageBox::Warning));
+        QVERIFY(seen.text.contains(QStringLiteral("printer")));
+        QVERIFY(!platform::busyPointerShown());
     }
 
     void closingHidesThePicture()
