@@ -1,6 +1,6 @@
 #include "Pixora.h"
 
-#include "Bevel.h"
+#include "Frame.h"
 #include "ColourValue.h"
 #include "EffectAnimator.h"
 #include "NumberText.h"
@@ -144,11 +144,25 @@ void Pixora::rebuildShownPicture()
     }
 }
 
+pixora::FrameSettings Pixora::frameSettings() const
+{
+    pixora::FrameSettings f;
+    f.outerStyle = frame_.outerStyle;
+    f.outerWidth = frame_.outerWidth;
+    f.outerLight = colour(frame_.outerLight).rgb();
+    f.outerShadow = colour(frame_.outerShadow).rgb();
+    f.borderWidth = frame_.borderWidth;
+    f.borderColour = colour(frame_.borderColor).rgb();
+    f.innerStyle = frame_.innerStyle;
+    f.innerWidth = frame_.innerWidth;
+    f.innerLight = colour(frame_.innerLight).rgb();
+    f.innerShadow = colour(frame_.innerShadow).rgb();
+    return f;
+}
+
 int Pixora::frameWidth() const
 {
-    auto bevel = [](int style, int width) { return style == 0 ? 0 : std::max(width, 0); };
-    return bevel(frame_.outerStyle, frame_.outerWidth) + std::max(frame_.borderWidth, 0)
-        + bevel(frame_.innerStyle, frame_.innerWidth);
+    return pixora::frameThickness(frameSettings());
 }
 
 QSize Pixora::naturalSize() const
@@ -176,21 +190,7 @@ QRect Pixora::pictureRect() const
 
 void Pixora::paintFramed(QPainter& painter, const QRect& target) const
 {
-    // Outer bevel, then border, then inner bevel, each inside the last.
-    QRect r = platform::drawBevel(painter, target, platform::BevelStyle(frame_.outerStyle), frame_.outerWidth,
-                                  colour(frame_.outerLight), colour(frame_.outerShadow));
-    if (frame_.borderWidth > 0) {
-        const int b = std::min({frame_.borderWidth, r.width() / 2, r.height() / 2});
-        QRegion ring(r);
-        ring -= QRegion(r.adjusted(b, b, -b, -b));
-        painter.save();
-        painter.setClipRegion(ring);
-        painter.fillRect(r, colour(frame_.borderColor));
-        painter.restore();
-        r.adjust(b, b, -b, -b);
-    }
-    r = platform::drawBevel(painter, r, platform::BevelStyle(frame_.innerStyle), frame_.innerWidth,
-                            colour(frame_.innerLight), colour(frame_.innerShadow));
+    const QRect r = pixora::paintFrame(painter, target, frameSettings());
     if (r.isEmpty())
         return;
     if (sizeMode_ == kSizeTile) {

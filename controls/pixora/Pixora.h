@@ -1,4 +1,5 @@
 #pragma once
+#include "Frame.h"
 #include "PicturePipeline.h"
 
 #include <QImage>
@@ -236,6 +237,7 @@ private:
         qint32 left = 0, top = 0, width = 0, height = 0;
     };
 
+    pixora::FrameSettings frameSettings() const;
     int frameWidth() const;
     QRect pictureRect() const;   // where the picture is drawn inside the control
     QSize naturalSize() const;   // picture plus frame, in pixels
