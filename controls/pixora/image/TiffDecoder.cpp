@@ -80,19 +80,12 @@ bool hasAlpha(TIFF* tiff)
     return types[0] == EXTRASAMPLE_ASSOCALPHA || types[0] == EXTRASAMPLE_UNASSALPHA;
 }
 
-// libtiff's RGBA words hold red in the low byte; QImage's hold blue there. Swapping in
-// place is much cheaper than a format conversion into a second picture.
+// libtiff's RGBA words hold red in the low byte; QImage's hold blue there. Qt's own
+// in-place red/blue swap is vectorised and spares a conversion into a second picture.
 void toDisplayPixels(QImage& image, bool alpha)
 {
-    const uint32_t opaque = alpha ? 0 : 0xFF000000u;
-    for (int y = 0; y < image.height(); ++y) {
-        auto* row = reinterpret_cast<uint32_t*>(image.scanLine(y));
-        for (int x = 0; x < image.width(); ++x) {
-            const uint32_t p = row[x];
-            row[x] = (p & 0xFF00FF00u) | ((p & 0xFFu) << 16) | ((p >> 16) & 0xFFu) | opaque;
-        }
-    }
     image.reinterpretAsFormat(alpha ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
+    image.rgbSwap();
     if (alpha)
         image = image.convertToFormat(QImage::Format_ARGB32);
 }
