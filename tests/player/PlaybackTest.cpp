@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRegularExpression>
+#include <QSignalSpy>
 
 namespace {
 
@@ -49,6 +50,7 @@ private slots:
     void pauseHoldsAndResumePlaysOn();
     void stopShowsTheModeAtOnceAndPollingEndsAtTheNextTick();
     void setupEffectsPausesPlaybackForGood();
+    void setupEffectsLeavesPausedAndStoppedMediaAlone();
     void seeksShowTheirPosition();
     void cueShowsStartLengthAndMode();
     void timeFormatSwitchShowsThePanelsInTheNewUnit();
@@ -138,6 +140,28 @@ void PlaybackTest::setupEffectsPausesPlaybackForGood()
     QTest::qWait(300);
     QCOMPARE(p.movra()->Mode(), QStringLiteral("paused"));
     p.click("cmdStop");
+}
+
+void PlaybackTest::setupEffectsLeavesPausedAndStoppedMediaAlone()
+{
+    // Only a mode reading exactly "playing" is paused; any other sends no command at all.
+    PlayerWindow p;
+    p.chooseFile(clip(kLongClip));
+    p.click("cmdOpenPlay");
+    QTRY_COMPARE(p.movra()->Mode(), QStringLiteral("playing"));
+    p.click("cmdPause");
+    QCOMPARE(p.movra()->Mode(), QStringLiteral("paused"));
+    for (const char* mode : {"paused", "stopped"}) {
+        if (QLatin1String(mode) == QLatin1String("stopped"))
+            p.click("cmdStop");
+        QCOMPARE(p.movra()->Mode(), QLatin1String(mode));
+        p.movra()->setNotify(true);
+        QSignalSpy commands(p.movra(), &Movra::CommandDone);
+        answerNextModal([](QWidget* modal) { modal->findChild<QPushButton*>(QStringLiteral("cmdOK"))->click(); });
+        p.click("cmdEffects");
+        QCOMPARE(commands.count(), 0);
+        QCOMPARE(p.movra()->Mode(), QLatin1String(mode));
+    }
 }
 
 void PlaybackTest::seeksShowTheirPosition()
