@@ -73,6 +73,17 @@ TEST(DecoderFixtures, DamagedFilesGiveTheirErrorOrTheirPicture)
     }
 }
 
+TEST(DecoderFixtures, FormatIsChosenByContentNotByExtension)
+{
+    const QString folder = QStringLiteral(LUMORA_TESTDATA_DIR "/images/broken/wrong-extension/");
+    for (const char* file : {"bmp_content.pcx", "png_content.bmp", "gif_content.tif", "jpeg_content.gif",
+                             "tga_content.png", "wmf_content.wpg"}) {
+        SCOPED_TRACE(file);
+        EXPECT_EQ(pixora::decodeImageFile(folder + file).errorCode, pixora::kImageOk);
+    }
+    EXPECT_EQ(pixora::decodeImageFile(folder + "text.jpg").errorCode, pixora::kImageUnknownType);
+}
+
 TEST(DecoderFixtures, MissingFileAndUnknownContent)
 {
     EXPECT_EQ(pixora::decodeImageFile(QStringLiteral(LUMORA_SOURCE_DIR "/no-such-file.bmp")).errorCode,
