@@ -12,6 +12,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include "ModalDriver.h"
 #include <functional>
 
 namespace {
@@ -45,18 +46,6 @@ bool anythingRunning(const Textora& label)
         if (animator->isRunning())
             return true;
     return false;
-}
-
-// Runs `whileOpen` once the modal window is up, then returns when the window has closed.
-void execWith(QDialog& dialog, std::function<void()> whileOpen)
-{
-    QTimer::singleShot(0, &dialog, [&] {
-        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
-        whileOpen();
-        if (dialog.isVisible())
-            dialog.done(QDialog::Rejected);  // a failed check must not leave the test waiting
-    });
-    dialog.exec();
 }
 
 } // namespace

@@ -8,22 +8,11 @@
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
+#include "ModalDriver.h"
 
 namespace {
 
 QLabel* pageLabel(frmInfo& info) { return info.findChild<QLabel*>(QStringLiteral("lblInfo")); }
-
-// Runs `whileOpen` once the modal window is up, then returns when the window has closed.
-void execWith(QDialog& dialog, std::function<void()> whileOpen)
-{
-    QTimer::singleShot(0, &dialog, [&] {
-        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
-        whileOpen();
-        if (dialog.isVisible())
-            dialog.done(QDialog::Rejected);  // a failed check must not leave the test waiting
-    });
-    dialog.exec();
-}
 
 } // namespace
 

@@ -1,6 +1,8 @@
 #include "ModalDriver.h"
 
 #include <QApplication>
+#include <QDialog>
+#include <QTest>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QLineEdit>
@@ -72,4 +74,15 @@ void answerNextOpenDialog(const QString& path)
         answer(dialog);
     });
     timer->start(10);
+}
+
+void execWith(QDialog& dialog, std::function<void()> whileOpen)
+{
+    QTimer::singleShot(0, &dialog, [&] {
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        whileOpen();
+        if (dialog.isVisible())
+            dialog.done(QDialog::Rejected);
+    });
+    dialog.exec();
 }
