@@ -1,55 +1,24 @@
 #include "frmPixoDemo.h"
 
-#include "BevelSettings.h"
 #include "CommonDialog.h"
 #include "Desktop.h"
-#include "EffectSettingsExchange.h"
 #include "LogoPicturePath.h"
-#include "NumberText.h"
 #include "Panel3D.h"
 #include "Pixora.h"
 #include "Twips.h"
-#include "frmAbout.h"
-#include "frmBevel.h"
-#include "frmCancel.h"
-#include "frmCrop.h"
-#include "frmInfo.h"
-#include "frmPalette.h"
-#include "frmRotate.h"
-#include "frmSelectEffect.h"
 
 #include <QApplication>
 #include <QCloseEvent>
 #include <QLabel>
 #include <QMenuBar>
-#include <QPainter>
-#include <QPrinter>
-#include <QPrinterInfo>
 #include <QTimer>
 #include <QWindow>
-#include <cmath>
+
+const QString frmPixoDemo::kCaption = QStringLiteral("Lumora Professional Pixora Control Demo");
 
 namespace {
 
-const QString kCaption = QStringLiteral("Lumora Professional Pixora Control Demo");
-const QString kOpenFilter = QStringLiteral(
-    "ALL|*.*|BMP|*.bmp|DIB|*.dib|GIF|*.gif|JPEG|*.jpg;*.jif|PCX|*.pcx|PNG|*.png|RLE|*.rle|TGA|*.tga|TIFF|*.tif|"
-    "WMF|*.wmf|WPG|*.wpg");
 const QColor kLightGrey(192, 192, 192);
-
-QString imageErrorMessage(short code)
-{
-    switch (code) {
-    case -1: return QStringLiteral("Cannot find the image file.");
-    case -2: return QStringLiteral("The image file type is unknown.");
-    case -3: return QStringLiteral("A memory error occured,");
-    case -4: return QStringLiteral("Cannot dither the image.");
-    case -5: return QStringLiteral("Cannot quantize the image palette.");
-    case -6: return QStringLiteral("Cannot read the image file.");
-    case -7: return QStringLiteral("Cannot allocate memory for the image");
-    default: return QString();
-    }
-}
 
 QLabel* statusLabel(QWidget* panel, const char* name, const QString& text, double left, double width, bool value)
 {
@@ -217,241 +186,4 @@ void frmPixoDemo::setImageMenusEnabled(bool enabled)
 {
     mnuReload->setEnabled(enabled);
     mnuOptions->menuAction()->setEnabled(enabled);
-}
-
-void frmPixoDemo::mnuOpen_Click()
-{
-    comQz->DialogTitle = QStringLiteral("Open Image File");
-    comQz->FileName = QStringLiteral("*.*");
-    comQz->Filter = kOpenFilter;
-    if (!comQz->ShowOpen()) {
-        OpenFailed();
-        return;
-    }
-    Pixo->hide();
-    Pixo->Refresh();
-    Pixo->setFileName(QString());
-    Pixo->Refresh();
-    platform::processPendingEvents();
-    setWindowTitle(kCaption + QStringLiteral(" - ") + comQz->FileTitle);
-    platform::setBusyPointer(true);
-    platform::processPendingEvents();
-    Pixo->setFileName(comQz->FileName);
-    platform::setBusyPointer(false);
-    const short code = Pixo->ErrorCode();
-    if (code != 0) {
-        setWindowTitle(kCaption);
-        ReportImageError(code);
-        setImageMenusEnabled(false);
-        return;
-    }
-    setImageMenusEnabled(true);
-    PlaceImage();
-}
-
-void frmPixoDemo::OpenFailed()
-{
-    const short code = Pixo->ErrorCode();
-    if (code == 0)
-        return;
-    setWindowTitle(kCaption);
-    ReportImageError(code);
-    setImageMenusEnabled(false);
-}
-
-void frmPixoDemo::mnuReload_Click()
-{
-    const QString fileName = Pixo->FileName();
-    Pixo->hide();
-    Pixo->Redraw();
-    Pixo->setFileName(QString());
-    Pixo->Redraw();
-    platform::setBusyPointer(true);
-    platform::processPendingEvents();
-    Pixo->setFileName(fileName);
-    platform::setBusyPointer(false);
-    const short code = Pixo->ErrorCode();
-    if (code != 0) {
-        ReportImageError(code);
-        setImageMenusEnabled(false);
-        return;
-    }
-    PlaceImage();
-}
-
-void frmPixoDemo::ReportImageError(short code)
-{
-    platform::beep();
-    platform::messageBox(this, imageErrorMessage(code), QStringLiteral("Pixora Error"),
-                         platform::MessageIcon::Critical);
-}
-
-void frmPixoDemo::placeTopLeftOrCentred()
-{
-    const double h = Pixo->ImageHeightTwips() / platform::twipsPerPixelY();
-    const double w = Pixo->ImageWidthTwips() / platform::twipsPerPixelX();
-    const int clientWidth = client_->width();
-    const int clientHeight = client_->height();
-    if (float(h) > clientHeight || float(w) > clientWidth)
-        Pixo->move(0, 0);
-    else
-        Pixo->move(int(std::lround((clientWidth - w) / 2)), int(std::lround((clientHeight - h) / 2)));
-}
-
-void frmPixoDemo::PlaceImage()
-{
-    if (mnuFit->isChecked()) {
-        Pixo->setGeometry(0, 0, client_->width(), client_->height());
-        Pixo->setShowImage(true);
-        Pixo->setSizeMode(Pixora::kSizeStretch);
-    } else {
-        placeTopLeftOrCentred();
-        Pixo->setShowImage(true);
-        Pixo->setSizeMode(Pixora::kSizeNatural);
-        Pixo->raise();
-    }
-    Pixo->show();
-}
-
-void frmPixoDemo::mnuPrint_Click()
-{
-    const QPrinterInfo defaultPrinter = QPrinterInfo::defaultPrinter();
-    if (defaultPrinter.isNull()) {
-        platform::messageBox(this, QStringLiteral("No printer is installed, so the image cannot be printed."),
-                             QStringLiteral("Print"), platform::MessageIcon::Exclamation);
-        return;
-    }
-    QPrinter printer(defaultPrinter, QPrinter::HighResolution);
-    PrintImage(printer);
-}
-
-void frmPixoDemo::PrintImage(QPrinter& printer)
-{
-    platform::setBusyPointer(true);
-    Pixo->setPrintLeft(0);
-    Pixo->setPrintTop(0);
-    Pixo->setPrintWidth(qint32(float(Pixo->width() * platform::twipsPerPixelX())));
-    Pixo->setPrintHeight(qint32(float(Pixo->height() * platform::twipsPerPixelY())));
-    QPainter page;
-    const bool started = page.begin(&printer);
-    if (started) {
-        page.drawText(QPoint(0, 0), QString());
-        Pixo->setPrintDC(&page);
-        page.end();
-    }
-    platform::setBusyPointer(false);
-    if (!started)
-        platform::messageBox(this, QStringLiteral("The printer could not start the print job."),
-                             QStringLiteral("Print"), platform::MessageIcon::Exclamation);
-}
-
-void frmPixoDemo::mnuExit_Click()
-{
-    Pixo->hide();
-    repaint();
-    QCoreApplication::exit(0);
-}
-
-void frmPixoDemo::mnuFlip_Click()
-{
-    Pixo->setFlip(mnuFlip->isChecked());
-    mnuReload_Click();
-}
-
-void frmPixoDemo::mnuReverse_Click()
-{
-    Pixo->setReverse(mnuReverse->isChecked());
-    mnuReload_Click();
-}
-
-void frmPixoDemo::mnuFit_Click()
-{
-    mnuReload_Click();
-}
-
-void frmPixoDemo::mnuRotate_Click()
-{
-    frmRotate(Pixo, this).exec();
-    mnuReload_Click();
-}
-
-void frmPixoDemo::mnuCrop_Click()
-{
-    frmCrop(Pixo, this).exec();
-    mnuReload_Click();
-}
-
-void frmPixoDemo::mnuPalette_Click()
-{
-    frmPalette(Pixo, this).exec();
-    mnuReload_Click();
-}
-
-void frmPixoDemo::mnuCancel_Click()
-{
-    frmCancel(Pixo, this).exec();
-}
-
-void frmPixoDemo::mnuBorder_Click()
-{
-    BevelSettings = fromPixora(*Pixo);
-    frmBevel(this).exec();
-    writeTo(BevelSettings, *Pixo);
-    // The frame changes the picture's size, so place it again without reloading.
-    if (mnuFit->isChecked()) {
-        Pixo->setGeometry(0, 0, client_->width(), client_->height());
-        Pixo->setShowImage(true);
-        Pixo->setSizeMode(Pixora::kSizeStretch);
-    } else {
-        placeTopLeftOrCentred();
-        Pixo->setSizeMode(Pixora::kSizeNatural);
-    }
-}
-
-void frmPixoDemo::mnuEffects_Click()
-{
-    platform::setBusyPointer(true);
-    EffectSettings = readEffectSettings(*Pixo);
-    frmSelectEffect::showModal(this);
-    writeEffectSettings(EffectSettings, *Pixo);
-}
-
-void frmPixoDemo::showModalHidingImage(QDialog& window)
-{
-    const bool wasVisible = Pixo->isVisible();
-    Pixo->hide();
-    repaint();
-    window.exec();
-    if (wasVisible)
-        Pixo->show();
-}
-
-void frmPixoDemo::mnuAbout_Click()
-{
-    frmAbout about(this);
-    showModalHidingImage(about);
-}
-
-void frmPixoDemo::mnuInfo_Click()
-{
-    frmInfo info(this);
-    showModalHidingImage(info);
-}
-
-void frmPixoDemo::Pixo_MouseMove()
-{
-    const short x = Pixo->PixelX();
-    lblXPos->setText(x == -1 ? QString() : platform::displayNumber(x));
-    const short y = Pixo->PixelY();
-    lblYPos->setText(y == -1 ? QString() : platform::displayNumber(y));
-    const qint32 c = Pixo->PixelColor();
-    if (c == -1) {
-        lblRedVal->clear();
-        lblGreenVal->clear();
-        lblBlueVal->clear();
-        return;
-    }
-    lblRedVal->setText(platform::threeDigits(c & 255));
-    lblGreenVal->setText(platform::threeDigits(qint64(std::trunc(c / 256.0)) & 255));
-    lblBlueVal->setText(platform::threeDigits(qint64(std::trunc(c / 65536.0)) & 255));
 }

@@ -26,6 +26,8 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    static const QString kCaption;
+
     void buildStatusPanel();
     void buildMenus();
     void Form_Load();

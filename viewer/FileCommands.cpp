@@ -1,0 +1,168 @@
+#include "frmPixoDemo.h"
+
+#include "CommonDialog.h"
+#include "Desktop.h"
+#include "Pixora.h"
+#include "Twips.h"
+
+#include <QCoreApplication>
+#include <QPainter>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <cmath>
+
+// The File menu, Reload, placing a loaded picture and reporting image errors.
+
+namespace {
+
+const QString kOpenFilter = QStringLiteral(
+    "ALL|*.*|BMP|*.bmp|DIB|*.dib|GIF|*.gif|JPEG|*.jpg;*.jif|PCX|*.pcx|PNG|*.png|RLE|*.rle|TGA|*.tga|TIFF|*.tif|"
+    "WMF|*.wmf|WPG|*.wpg");
+
+QString imageErrorMessage(short code)
+{
+    switch (code) {
+    case -1: return QStringLiteral("Cannot find the image file.");
+    case -2: return QStringLiteral("The image file type is unknown.");
+    case -3: return QStringLiteral("A memory error occured,");
+    case -4: return QStringLiteral("Cannot dither the image.");
+    case -5: return QStringLiteral("Cannot quantize the image palette.");
+    case -6: return QStringLiteral("Cannot read the image file.");
+    case -7: return QStringLiteral("Cannot allocate memory for the image");
+    default: return QString();
+    }
+}
+} // namespace
+
+void frmPixoDemo::mnuOpen_Click()
+{
+    comQz->DialogTitle = QStringLiteral("Open Image File");
+    comQz->FileName = QStringLiteral("*.*");
+    comQz->Filter = kOpenFilter;
+    if (!comQz->ShowOpen()) {
+        OpenFailed();
+        return;
+    }
+    Pixo->hide();
+    Pixo->Refresh();
+    Pixo->setFileName(QString());
+    Pixo->Refresh();
+    platform::processPendingEvents();
+    setWindowTitle(kCaption + QStringLiteral(" - ") + comQz->FileTitle);
+    platform::setBusyPointer(true);
+    platform::processPendingEvents();
+    Pixo->setFileName(comQz->FileName);
+    platform::setBusyPointer(false);
+    const short code = Pixo->ErrorCode();
+    if (code != 0) {
+        setWindowTitle(kCaption);
+        ReportImageError(code);
+        setImageMenusEnabled(false);
+        return;
+    }
+    setImageMenusEnabled(true);
+    PlaceImage();
+}
+
+void frmPixoDemo::OpenFailed()
+{
+    const short code = Pixo->ErrorCode();
+    if (code == 0)
+        return;
+    setWindowTitle(kCaption);
+    ReportImageError(code);
+    setImageMenusEnabled(false);
+}
+
+void frmPixoDemo::mnuReload_Click()
+{
+    const QString fileName = Pixo->FileName();
+    Pixo->hide();
+    Pixo->Redraw();
+    Pixo->setFileName(QString());
+    Pixo->Redraw();
+    platform::setBusyPointer(true);
+    platform::processPendingEvents();
+    Pixo->setFileName(fileName);
+    platform::setBusyPointer(false);
+    const short code = Pixo->ErrorCode();
+    if (code != 0) {
+        ReportImageError(code);
+        setImageMenusEnabled(false);
+        return;
+    }
+    PlaceImage();
+}
+
+void frmPixoDemo::ReportImageError(short code)
+{
+    platform::beep();
+    platform::messageBox(this, imageErrorMessage(code), QStringLiteral("Pixora Error"),
+                         platform::MessageIcon::Critical);
+}
+
+void frmPixoDemo::placeTopLeftOrCentred()
+{
+    const double h = Pixo->ImageHeightTwips() / platform::twipsPerPixelY();
+    const double w = Pixo->ImageWidthTwips() / platform::twipsPerPixelX();
+    const int clientWidth = client_->width();
+    const int clientHeight = client_->height();
+    if (float(h) > clientHeight || float(w) > clientWidth)
+        Pixo->move(0, 0);
+    else
+        Pixo->move(int(std::lround((clientWidth - w) / 2)), int(std::lround((clientHeight - h) / 2)));
+}
+
+void frmPixoDemo::PlaceImage()
+{
+    if (mnuFit->isChecked()) {
+        Pixo->setGeometry(0, 0, client_->width(), client_->height());
+        Pixo->setShowImage(true);
+        Pixo->setSizeMode(Pixora::kSizeStretch);
+    } else {
+        placeTopLeftOrCentred();
+        Pixo->setShowImage(true);
+        Pixo->setSizeMode(Pixora::kSizeNatural);
+        Pixo->raise();
+    }
+    Pixo->show();
+}
+
+void frmPixoDemo::mnuPrint_Click()
+{
+    const QPrinterInfo defaultPrinter = QPrinterInfo::defaultPrinter();
+    if (defaultPrinter.isNull()) {
+        platform::messageBox(this, QStringLiteral("No printer is installed, so the image cannot be printed."),
+                             QStringLiteral("Print"), platform::MessageIcon::Exclamation);
+        return;
+    }
+    QPrinter printer(defaultPrinter, QPrinter::HighResolution);
+    PrintImage(printer);
+}
+
+void frmPixoDemo::PrintImage(QPrinter& printer)
+{
+    platform::setBusyPointer(true);
+    Pixo->setPrintLeft(0);
+    Pixo->setPrintTop(0);
+    Pixo->setPrintWidth(qint32(float(Pixo->width() * platform::twipsPerPixelX())));
+    Pixo->setPrintHeight(qint32(float(Pixo->height() * platform::twipsPerPixelY())));
+    QPainter page;
+    const bool started = page.begin(&printer);
+    if (started) {
+        page.drawText(QPoint(0, 0), QString());
+        Pixo->setPrintDC(&page);
+        page.end();
+    }
+    platform::setBusyPointer(false);
+    if (!started)
+        platform::messageBox(this, QStringLiteral("The printer could not start the print job."),
+                             QStringLiteral("Print"), platform::MessageIcon::Exclamation);
+}
+
+void frmPixoDemo::mnuExit_Click()
+{
+    Pixo->hide();
+    repaint();
+    QCoreApplication::exit(0);
+}
