@@ -72,46 +72,68 @@ void mapOrdered(const QImage& source, QImage& target, NearestColour& nearest, in
     }
 }
 
+struct Level3 {
+    int r, g, b;
+};
+
+// One row of Floyd-Steinberg in either direction. Errors are in sixteenths of a level. The row below is written
+// once per pixel, when no more error can reach it: each pixel passes 3/16 behind, 5/16 straight down and 1/16
+// ahead, so two partial sums are carried along instead of clearing and re-reading that row.
+template <int kStep, bool kSeeThrough>
+void diffuseRow(const QRgb* in, uchar* out, int width, const Level3* errorIn, Level3* errorOut,
+                NearestColour& nearest, const Level3* colours, int transparentIndex)
+{
+    Level3 ahead{0, 0, 0};        // 7/16 of the previous pixel's error, for this pixel
+    Level3 downBehind{0, 0, 0};   // what the row below has so far at the previous pixel's column
+    Level3 down{0, 0, 0};         // ... and at this pixel's column
+    int previous = -1;
+    const int first = kStep > 0 ? 0 : width - 1;
+    for (int i = 0, x = first; i < width; ++i, x += kStep) {
+        const QRgb pixel = in[x];
+        Level3 error{0, 0, 0};
+        if (kSeeThrough && !opaque(pixel)) {
+            out[x] = uchar(transparentIndex);
+        } else {
+            const Level3& pending = errorIn[x];
+            // Rounded to the nearest level; the shift floors, so adding half first rounds negatives correctly too.
+            const int r = clampLevel(qRed(pixel) + ((pending.r + ahead.r + kErrorScale / 2) >> 4));
+            const int g = clampLevel(qGreen(pixel) + ((pending.g + ahead.g + kErrorScale / 2) >> 4));
+            const int b = clampLevel(qBlue(pixel) + ((pending.b + ahead.b + kErrorScale / 2) >> 4));
+            const int index = nearest.find(r, g, b, previous);
+            previous = index;
+            out[x] = uchar(index);
+            const Level3& chosen = colours[index];
+            error = {r - chosen.r, g - chosen.g, b - chosen.b};
+        }
+        ahead = {error.r * 7, error.g * 7, error.b * 7};
+        if (i > 0)
+            errorOut[x - kStep] = {downBehind.r + error.r * 3, downBehind.g + error.g * 3, downBehind.b + error.b * 3};
+        downBehind = {down.r + error.r * 5, down.g + error.g * 5, down.b + error.b * 5};
+        down = error;
+    }
+    errorOut[first + (width - 1) * kStep] = downBehind;
+}
+
+template <bool kSeeThrough>
 void mapFloydSteinberg(const QImage& source, QImage& target, NearestColour& nearest, int transparentIndex,
                        const QList<QRgb>& palette)
 {
     const int w = source.width();
-    // One pixel of padding at each end lets the edge pixels push error outside without a test.
-    std::vector<int> current(size_t(w + 2) * 3, 0), next(size_t(w + 2) * 3, 0);
+    std::vector<Level3> colours;
+    for (QRgb c : palette)
+        colours.push_back({qRed(c), qGreen(c), qBlue(c)});
+    // A ring of two rows: the errors for this row, and those being gathered for the next.
+    std::vector<Level3> current(size_t(w), Level3{0, 0, 0});
+    std::vector<Level3> next(size_t(w), Level3{0, 0, 0});
     for (int y = 0; y < source.height(); ++y) {
         const auto* in = reinterpret_cast<const QRgb*>(source.constScanLine(y));
         uchar* out = target.scanLine(y);
-        std::fill(next.begin(), next.end(), 0);
-        const bool leftToRight = y % 2 == 0;
-        const int step = leftToRight ? 1 : -1;
-        int previous = -1;
-        for (int i = 0; i < w; ++i) {
-            const int x = leftToRight ? i : w - 1 - i;
-            if (!opaque(in[x])) {
-                out[x] = uchar(transparentIndex);
-                continue;
-            }
-            int* err = &current[size_t(x + 1) * 3];
-            // Rounded to the nearest level; the shift floors, so adding half first rounds negatives correctly too.
-            const int level[3] = {clampLevel(qRed(in[x]) + ((err[0] + kErrorScale / 2) >> 4)),
-                                  clampLevel(qGreen(in[x]) + ((err[1] + kErrorScale / 2) >> 4)),
-                                  clampLevel(qBlue(in[x]) + ((err[2] + kErrorScale / 2) >> 4))};
-            const int index = nearest.find(level[0], level[1], level[2], previous);
-            previous = index;
-            out[x] = uchar(index);
-            const QRgb chosen = palette[index];
-            const int error[3] = {level[0] - qRed(chosen), level[1] - qGreen(chosen), level[2] - qBlue(chosen)};
-            int* ahead = &current[size_t(x + 1 + step) * 3];
-            int* belowBehind = &next[size_t(x + 1 - step) * 3];
-            int* below = &next[size_t(x + 1) * 3];
-            int* belowAhead = &next[size_t(x + 1 + step) * 3];
-            for (int c = 0; c < 3; ++c) {
-                ahead[c] += error[c] * 7;
-                belowBehind[c] += error[c] * 3;
-                below[c] += error[c] * 5;
-                belowAhead[c] += error[c] * 1;
-            }
-        }
+        if (y % 2 == 0)
+            diffuseRow<1, kSeeThrough>(in, out, w, current.data(), next.data(), nearest, colours.data(),
+                                       transparentIndex);
+        else
+            diffuseRow<-1, kSeeThrough>(in, out, w, current.data(), next.data(), nearest, colours.data(),
+                                        transparentIndex);
         std::swap(current, next);
     }
 }
@@ -144,7 +166,10 @@ QImage ditherToPalette(const QImage& image, const QList<QRgb>& palette, int dith
     NearestColour nearest(palette);
     switch (ditherType) {
     case kDitherFloydSteinberg:
-        mapFloydSteinberg(source, target, nearest, transparentIndex, palette);
+        if (anyTransparent)
+            mapFloydSteinberg<true>(source, target, nearest, transparentIndex, palette);
+        else
+            mapFloydSteinberg<false>(source, target, nearest, transparentIndex, palette);
         break;
     case kDitherOrdered:
         mapOrdered(source, target, nearest, transparentIndex, orderedSpreadLevels);

@@ -25,14 +25,15 @@ template <typename Entry> int farthestInCell(const Entry& entry, int r, int g, i
 
 NearestColour::Grid::Grid(int cellBits) : bits(cellBits), cells(size_t(1) << (3 * (8 - cellBits))) {}
 
-size_t NearestColour::Grid::indexOf(int r, int g, int b) const
+NearestColour::NearestColour(const QList<QRgb>& palette)
+    : settled_(fine_.cells.size(), kNotSettled),
+      known_(static_cast<uint64_t*>(std::calloc(size_t(1) << 18, sizeof(uint64_t)))),
+      answers_(static_cast<uint8_t*>(std::malloc(size_t(1) << 24)))
 {
-    const int side = 8 - bits;
-    return (size_t(r >> bits) << (2 * side)) | (size_t(g >> bits) << side) | size_t(b >> bits);
-}
-
-NearestColour::NearestColour(const QList<QRgb>& palette) : settled_(fine_.cells.size(), kNotSettled)
-{
+    if (!known_ || !answers_) {
+        known_.reset();
+        answers_.reset();
+    }
     for (qsizetype i = 0; i < palette.size(); ++i)
         palette_.push_back({uint8_t(qRed(palette[i])), uint8_t(qGreen(palette[i])), uint8_t(qBlue(palette[i])),
                             uint8_t(i), 0});
@@ -57,7 +58,7 @@ const NearestColour::Candidate* NearestColour::candidatesFor(int r, int g, int b
     return begin;
 }
 
-int NearestColour::find(int r, int g, int b, int hint)
+int NearestColour::search(int r, int g, int b, int hint, size_t block, unsigned bit)
 {
     const uint16_t settled = settled_[fine_.indexOf(r, g, b)];
     if (settled != kNotSettled)
@@ -79,6 +80,10 @@ int NearestColour::find(int r, int g, int b, int hint)
             bestDistance = distance;
             best = candidate->index;
         }
+    }
+    if (answers_) {
+        known_.get()[block] |= uint64_t(1) << bit;
+        answers_.get()[(block << kBlockBits) | bit] = uint8_t(best);
     }
     return best;
 }
