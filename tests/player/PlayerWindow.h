@@ -1,5 +1,5 @@
 #pragma once
-#include "ModalAnswer.h"
+#include "ModalDriver.h"
 #include "Movra.h"
 #include "Panel3D.h"
 #include "frmMovraTest.h"
