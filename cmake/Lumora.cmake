@@ -44,3 +44,14 @@ function(lumora_add_test name)
     LABELS "${labels}"
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_AUDIO_BACKEND=none;ASAN_OPTIONS=detect_leaks=0")
 endfunction()
+
+# Adds every folder below the current one that has a CMakeLists.txt (one folder per test area, tool, bench or
+# fuzz target group).
+function(lumora_add_subfolders)
+  file(GLOB entries LIST_DIRECTORIES true ${CMAKE_CURRENT_SOURCE_DIR}/*)
+  foreach(dir ${entries})
+    if(IS_DIRECTORY ${dir} AND EXISTS ${dir}/CMakeLists.txt)
+      add_subdirectory(${dir})
+    endif()
+  endforeach()
+endfunction()
