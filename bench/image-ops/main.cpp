@@ -2,12 +2,17 @@
 // - quality: PSNR of the adaptive palette with Floyd-Steinberg dithering vs `convert -colors 256 -dither
 //   FloydSteinberg`, on photographs of the shared test corpus;
 // - speed: read, turn a quarter, crop, reduce to 256 colours with dithering and write a 12-megapixel picture,
-//   vs ImageMagick doing the same. Both read PPM and write BMP, so that file compression does not hide the work.
+//   vs ImageMagick doing the same. Both read the same PPM and write an uncompressed 8-bit BMP with a colour
+//   table (ImageMagick would run-length encode it unless told not to), so that file compression does not hide
+//   the work. ImageMagick's time includes starting the program, so reading the PPM alone is timed on both sides
+//   too; it may use both processor cores where ours uses one, so the processor time of all threads is shown
+//   beside the elapsed time.
 #include "ColourReduction.h"
 #include "Crop.h"
 #include "Orientation.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QElapsedTimer>
 #include <QCoreApplication>
 #include <QImage>
@@ -15,11 +20,16 @@
 #include <QTemporaryDir>
 #include <cmath>
 #include <cstdio>
+#include <ctime>
+#include <limits>
+#include <optional>
+#include <sys/resource.h>
 
 namespace {
 
 constexpr int kBigWidthPx = 4000, kBigHeightPx = 3000;   // 12 megapixels
 constexpr int kCropXPx = 100, kCropYPx = 200;
+constexpr int kRuns = 2;
 
 const char* const kPhotos[] = {
     "images/jpeg/pillow/flower.jpg",
@@ -89,6 +99,67 @@ QImage bigPicture(const QImage& photo)
     return big;
 }
 
+struct Times {
+    double wallMs = std::numeric_limits<double>::infinity();
+    double cpuMs = std::numeric_limits<double>::infinity();
+};
+
+Times best(const Times& a, const Times& b) { return {std::min(a.wallMs, b.wallMs), std::min(a.cpuMs, b.cpuMs)}; }
+
+double processCpuMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
+
+double childrenCpuMs()
+{
+    rusage usage{};
+    getrusage(RUSAGE_CHILDREN, &usage);
+    auto ms = [](const timeval& t) { return double(t.tv_sec) * 1e3 + double(t.tv_usec) / 1e3; };
+    return ms(usage.ru_utime) + ms(usage.ru_stime);
+}
+
+// ImageMagick's time from starting the program to its end, and the processor time of all its threads.
+std::optional<Times> timedConvert(const QStringList& arguments)
+{
+    const double cpuBefore = childrenCpuMs();
+    QElapsedTimer timer;
+    timer.start();
+    if (!runConvert(arguments))
+        return std::nullopt;
+    return Times{double(timer.nsecsElapsed()) / 1e6, childrenCpuMs() - cpuBefore};
+}
+
+struct OurRun {
+    Times total, read;
+};
+
+// The same work through our operations, stage by stage.
+std::optional<OurRun> timedOurs(const QString& input, const QString& output)
+{
+    QElapsedTimer timer;
+    timer.start();
+    const double cpuBefore = processCpuMs();
+    QImage picture(input);
+    const Times read{double(timer.nsecsElapsed()) / 1e6, processCpuMs() - cpuBefore};
+    const qint64 turnStart = timer.nsecsElapsed();
+    picture = pixora::orient(picture, {false, false, 1});
+    picture = pixora::cropFrom(picture, kCropXPx, kCropYPx);
+    const qint64 reduceStart = timer.nsecsElapsed();
+    const pixora::ReducedPicture reduced =
+        pixora::reduceColours(picture, pixora::kPaletteOptimized, pixora::kDitherFloydSteinberg);
+    const qint64 writeStart = timer.nsecsElapsed();
+    if (reduced.image.isNull() || !reduced.image.save(output))
+        return std::nullopt;
+    const qint64 end = timer.nsecsElapsed();
+    std::printf("ours: read %.0f ms, turn and crop %.0f ms, 256 colours %.0f ms, write %.0f ms\n", read.wallMs,
+                double(reduceStart - turnStart) / 1e6, double(writeStart - reduceStart) / 1e6,
+                double(end - writeStart) / 1e6);
+    return OurRun{{double(end) / 1e6, processCpuMs() - cpuBefore}, read};
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -123,31 +194,38 @@ int main(int argc, char** argv)
     const QString bigInput = work.filePath("big.ppm");
     if (!big.save(bigInput))
         return 1;
-    QElapsedTimer timer;
-    timer.start();
     const QString cropGeometry = QString("%1x%2+%3+%4")
                                      .arg(kBigHeightPx - kCropXPx)
                                      .arg(kBigWidthPx - kCropYPx)
                                      .arg(kCropXPx)
                                      .arg(kCropYPx);
-    if (!runConvert({bigInput, "-rotate", "90", "-crop", cropGeometry, "+repage", "-dither", "FloydSteinberg",
-                     "-colors", "256", work.filePath("magick-big.bmp")}))
-        return 1;
-    const double theirsMs = double(timer.nsecsElapsed()) / 1e6;
-
-    timer.restart();
-    QImage picture(bigInput);
-    picture = pixora::orient(picture, {false, false, 1});
-    picture = pixora::cropFrom(picture, kCropXPx, kCropYPx);
-    const pixora::ReducedPicture reduced =
-        pixora::reduceColours(picture, pixora::kPaletteOptimized, pixora::kDitherFloydSteinberg);
-    if (reduced.image.isNull() || !reduced.image.save(work.filePath("ours-big.bmp")))
-        return 1;
-    const double oursMs = double(timer.nsecsElapsed()) / 1e6;
-
+    const QStringList magickWork = {bigInput, "-rotate", "90", "-crop", cropGeometry, "+repage", "-dither",
+                                    "FloydSteinberg", "-colors", "256", "-compress", "None",
+                                    work.filePath("magick-big.bmp")};
+    // The machine may be busy with other work: each side runs twice, turn about, and keeps its best run.
+    Times ours, theirs, oursRead, theirsRead;
+    for (int run = 0; run < kRuns; ++run) {
+        const auto magick = timedConvert(magickWork);
+        const auto magickRead = timedConvert({bigInput, "null:"});
+        if (!magick || !magickRead)
+            return 1;
+        theirs = best(theirs, *magick);
+        theirsRead = best(theirsRead, *magickRead);
+        const auto own = timedOurs(bigInput, work.filePath("ours-big.bmp"));
+        if (!own)
+            return 1;
+        ours = best(ours, own->total);
+        oursRead = best(oursRead, own->read);
+    }
+    // Both write the same kind of BMP; a difference in size would mean different work.
+    std::printf("BMP written: ours %lld bytes, ImageMagick %lld bytes\n", QFileInfo(work.filePath("ours-big.bmp")).size(),
+                QFileInfo(work.filePath("magick-big.bmp")).size());
+    std::printf("reading the 12-megapixel PPM alone: ours %.0f ms, ImageMagick %.0f ms (with starting the program)\n",
+                oursRead.wallMs, theirsRead.wallMs);
+    std::printf("processor time (all threads): ours %.0f ms, ImageMagick %.0f ms\n", ours.cpuMs, theirs.cpuMs);
     std::printf("12-megapixel read, turn, crop, 256 colours with Floyd-Steinberg, write BMP: ours %.0f ms, "
-                "ImageMagick %.0f ms\n", oursMs, theirsMs);
+                "ImageMagick %.0f ms\n", ours.wallMs, theirs.wallMs);
     std::printf("mean PSNR ours %.2f dB vs ImageMagick %.2f dB; 12 MP time ours/ImageMagick = %.2f\n",
-                oursTotal / measured, theirsTotal / measured, oursMs / theirsMs);
+                oursTotal / measured, theirsTotal / measured, ours.wallMs / theirs.wallMs);
     return 0;
 }
