@@ -37,7 +37,7 @@ Pixora::~Pixora() = default;
 void Pixora::setFileName(const QString& fileName)
 {
     // What the screen shows now is where an effect starts from.
-    const bool reveal = effects_.enabled && isVisible() && !fileName.isEmpty();
+    const bool reveal = effectsEnabled_ && isVisible() && !fileName.isEmpty();
     const QImage before = reveal ? screenBehind() : QImage();
     stopEffect();
     fileName_ = fileName;
@@ -113,27 +113,27 @@ PIXORA_FRAME_SETTER(setInnerBevelColor2, innerShadow)
 
 void Pixora::setTransparent(bool on)
 {
-    effects_.transparent = on;
+    transparent_ = on;
     rebuildShownPicture();
     update();
 }
 
 void Pixora::setTransparentColor(qint32 value)
 {
-    effects_.transparentColor = value;
+    transparentColor_ = value;
     rebuildShownPicture();
     update();
 }
 
 void Pixora::rebuildShownPicture()
 {
-    if (picture_.isNull() || !effects_.transparent) {
+    if (picture_.isNull() || !transparent_) {
         shown_ = picture_;
         return;
     }
     // Pixels of the transparent colour let whatever lies behind the control show through.
     shown_ = picture_.convertToFormat(QImage::Format_ARGB32);
-    const QRgb key = colour(effects_.transparentColor).rgb() & 0xFFFFFF;
+    const QRgb key = colour(transparentColor_).rgb() & 0xFFFFFF;
     for (int y = 0; y < shown_.height(); ++y) {
         auto* line = reinterpret_cast<QRgb*>(shown_.scanLine(y));
         for (int x = 0; x < shown_.width(); ++x)

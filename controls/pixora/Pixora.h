@@ -1,4 +1,5 @@
 #pragma once
+#include "EffectProperties.h"
 #include "Frame.h"
 #include "PicturePipeline.h"
 
@@ -8,7 +9,6 @@
 class QPainter;
 namespace effects {
 class EffectAnimator;
-struct EffectParams;
 }
 
 // The image control: loads a file synchronously when FileName is set, shows it at its natural size, stretched or
@@ -173,11 +173,11 @@ public:
     void setWandWidth(int v) { effects_.wandWidth = v; }
     qint32 WandColor() const { return effects_.wandColor; }
     void setWandColor(qint32 v) { effects_.wandColor = v; }
-    bool EffectsEnabled() const { return effects_.enabled; }
-    void setEffectsEnabled(bool v) { effects_.enabled = v; }
-    bool Transparent() const { return effects_.transparent; }
+    bool EffectsEnabled() const { return effectsEnabled_; }
+    void setEffectsEnabled(bool v) { effectsEnabled_ = v; }
+    bool Transparent() const { return transparent_; }
     void setTransparent(bool v);
-    qint32 TransparentColor() const { return effects_.transparentColor; }
+    qint32 TransparentColor() const { return transparentColor_; }
     void setTransparentColor(qint32 v);
 
     short PixelX() const { return pixelX_; }
@@ -221,18 +221,6 @@ private:
         int innerStyle = 0, innerWidth = 1;
         qint32 innerLight = 0xFFFFFF, innerShadow = 0x808080;
     };
-    struct EffectSettingsStore {
-        int mainEffect = 0, mainGrain = 1, mainDelay = 0;
-        bool transitionEnabled = false;
-        int transitionEffect = 0, transitionGrain = 1, transitionDelay = 0, transitionStyle = 0;
-        qint32 transitionBackColor = 0, transitionForeColor = 0xFFFFFF;
-        int dissolveMode = 0, dissolveEffect1 = 0, dissolveEffect2 = 0, dissolveEffect3 = 0;
-        bool wandEnabled = false;
-        int wandWidth = 1;
-        qint32 wandColor = 0xFFFFFF;
-        bool enabled = false, transparent = false;
-        qint32 transparentColor = 0;
-    };
     struct PrintRect {
         qint32 left = 0, top = 0, width = 0, height = 0;
     };
@@ -245,7 +233,6 @@ private:
     void paintFramed(QPainter& painter, const QRect& target) const;
     void rebuildShownPicture();
     void clearReadout();
-    effects::EffectParams effectParams() const;
     QImage renderedPicture() const;   // the framed picture as this control paints it, at its current size
     QImage screenBehind() const;      // what the screen shows where this control stands
     void revealWithEffects(const QImage& from);
@@ -260,7 +247,10 @@ private:
     int sizeMode_ = kSizeTile;
     bool showImage_ = true;
     FrameSettings frame_;
-    EffectSettingsStore effects_;
+    effects::EffectProperties effects_;
+    bool effectsEnabled_ = false;
+    bool transparent_ = false;
+    qint32 transparentColor_ = 0;
     int cancelMode_ = 0;
     short pixelX_ = -1, pixelY_ = -1;
     qint32 pixelColor_ = -1;

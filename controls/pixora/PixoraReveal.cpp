@@ -1,6 +1,5 @@
 #include "Pixora.h"
 
-#include "ColourValue.h"
 #include "EffectAnimator.h"
 
 #include <QApplication>
@@ -9,37 +8,6 @@
 #include <QPainter>
 
 // Showing a new picture through the display effects, and the key or mouse action that cuts an effect short.
-
-namespace {
-
-QColor colour(qint32 value) { return platform::colourFromValue(value); }
-
-} // namespace
-
-effects::EffectParams Pixora::effectParams() const
-{
-    effects::EffectParams p;
-    p.mainEffect = effects_.mainEffect;
-    p.mainGrain = effects_.mainGrain;
-    p.mainDelay = effects_.mainDelay;
-    p.transitionEnabled = effects_.transitionEnabled;
-    p.transitionEffect = effects_.transitionEffect;
-    p.transitionGrain = effects_.transitionGrain;
-    p.transitionDelay = effects_.transitionDelay;
-    p.transitionStyle = effects_.transitionStyle;
-    p.transitionBackColor = colour(effects_.transitionBackColor);
-    p.transitionForeColor = colour(effects_.transitionForeColor);
-    p.dissolveMode = effects_.dissolveMode;
-    p.dissolveEffect1 = effects_.dissolveEffect1;
-    p.dissolveEffect2 = effects_.dissolveEffect2;
-    p.dissolveEffect3 = effects_.dissolveEffect3;
-    p.wandEnabled = effects_.wandEnabled;
-    p.wandWidth = effects_.wandWidth;
-    p.wandColor = colour(effects_.wandColor);
-    // The picture handed over already has the transparent colour cut out.
-    p.transparent = false;
-    return p;
-}
 
 QImage Pixora::renderedPicture() const
 {
@@ -75,7 +43,7 @@ void Pixora::setVisible(bool visible)
         return;
     }
     // Grab what lies behind before this control covers it: the effect starts from there.
-    const bool reveal = revealPending_ && effects_.enabled && !shown_.isNull() && !isVisible() && !size().isEmpty();
+    const bool reveal = revealPending_ && effectsEnabled_ && !shown_.isNull() && !isVisible() && !size().isEmpty();
     const QImage before = reveal ? screenBehind() : QImage();
     revealPending_ = false;
     QWidget::setVisible(true);
@@ -89,7 +57,7 @@ void Pixora::revealWithEffects(const QImage& from)
         return;
     // A picture shown at its natural size may have resized the control since the screen was grabbed.
     const QImage start = from.size() == size() ? from : from.scaled(size());
-    animator_->start(start, renderedPicture(), effectParams());
+    animator_->start(start, renderedPicture(), effects_.toParams());
     if (!animator_->isRunning())
         return;
     qApp->installEventFilter(this);
