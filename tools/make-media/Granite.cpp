@@ -47,7 +47,10 @@ QImage drawGranite(int size, quint32 seed)
     std::vector<PeriodicNoise> layers;
     for (int period : octaves)
         layers.emplace_back(period, random);
-    PeriodicNoise grains(size / 2, random);
+    // Crystals a few pixels across: dark mica, pale quartz and pink feldspar over the mottled grey.
+    constexpr int kCrystalPx = 3;
+    PeriodicNoise mica(size / kCrystalPx, random);
+    PeriodicNoise feldspar(size / kCrystalPx, random);
 
     QImage image(size, size, QImage::Format_RGB32);
     for (int y = 0; y < size; ++y) {
@@ -61,12 +64,18 @@ QImage drawGranite(int size, quint32 seed)
                 amplitude *= 0.55;
             }
             mottle /= weight;
-            const double grain = grains.at(x * 0.5, y * 0.5);
-            double r = 120 + 70 * mottle, g = 118 + 68 * mottle, b = 116 + 66 * mottle;
-            if (grain > 0.82) {          // dark mica
-                r *= 0.35; g *= 0.35; b *= 0.38;
-            } else if (grain < 0.14) {   // pale pink feldspar
-                r = std::min(255.0, r + 70); g = std::min(255.0, g + 45); b = std::min(255.0, b + 40);
+            const double darkness = mica.at(double(x) / kCrystalPx, double(y) / kCrystalPx);
+            const double pinkness = feldspar.at(double(x) / kCrystalPx, double(y) / kCrystalPx);
+            double r = 112 + 80 * mottle, g = 110 + 78 * mottle, b = 110 + 76 * mottle;
+            if (darkness > 0.78) {
+                const double t = std::min(1.0, (darkness - 0.78) * 8);
+                r *= 1 - 0.7 * t; g *= 1 - 0.7 * t; b *= 1 - 0.66 * t;
+            } else if (pinkness > 0.74) {
+                const double t = std::min(1.0, (pinkness - 0.74) * 6);
+                r += (225 - r) * t; g += (170 - g) * t; b += (160 - b) * t;
+            } else if (pinkness < 0.22) {
+                const double t = std::min(1.0, (0.22 - pinkness) * 6);
+                r += (215 - r) * t; g += (215 - g) * t; b += (212 - b) * t;
             }
             line[x] = qRgb(int(r), int(g), int(b));
         }
