@@ -61,7 +61,7 @@ double decodeAndPresentSeconds(const QString& path, int& frames) {
     movra::FormatPtr format;
     movra::CodecPtr codec;
     if (probe.error != movra::MediaError::None || movra::openContainer(path, format) != movra::MediaError::None ||
-        movra::openDecoder(format.get(), probe.info.videoStream, 0, codec) != movra::MediaError::None)
+        movra::openDecoder(format.get(), probe.info.videoStream, movra::videoDecodeThreads(), codec) != movra::MediaError::None)
         return -1;
     movra::Pipeline pipeline;
     pipeline.seekPending = true;
@@ -188,8 +188,7 @@ int main(int argc, char* argv[]) {
                     "-c:v", "libx264", "-preset", "veryfast", "-pix_fmt", "yuv420p", "-c:a", "pcm_s16le", flash}))
         return 1;
 
-    // The reference: the ffmpeg tool decoding the same file with its default (automatic) threads,
-    // as the control's decoder is set up.
+    // The reference: the ffmpeg tool decoding the same file with its default (automatic) threads.
     double referenceSeconds = 0;
     if (!runFfmpeg({"-i", clip, "-map", "0:v:0", "-f", "null", "-"}, &referenceSeconds))
         return 1;

@@ -35,6 +35,10 @@ void Demuxer::reposition(int64_t dts) {
 void Demuxer::run() {
     PacketPtr packet(av_packet_alloc());
     bool ended = false;
+    // Some containers (QuickTime with B-frames) take the seek stamp as a presentation time and
+    // land a whole keyframe interval early; the video packets before the keyframe asked for are
+    // dropped here rather than decoded for nothing.
+    int64_t keyframeDts = AV_NOPTS_VALUE;
     std::unique_lock lock(p_.mutex);
     for (;;) {
         p_.changed.wait(lock, [&] { return p_.quit || p_.seekPending || (!ended && !queuesFull()); });
@@ -47,6 +51,7 @@ void Demuxer::run() {
             reposition(dts);
             lock.lock();
             ended = false;
+            keyframeDts = dts;
             continue;
         }
         const int serial = p_.serial;
@@ -71,6 +76,13 @@ void Demuxer::run() {
         PacketQueue* queue = packet->stream_index == videoStream_   ? &p_.videoPackets
                              : packet->stream_index == audioStream_ ? &p_.audioPackets
                                                                     : nullptr;
+        if (queue == &p_.videoPackets && keyframeDts != AV_NOPTS_VALUE) {
+            const int64_t dts = packet->dts != AV_NOPTS_VALUE ? packet->dts : packet->pts;
+            if (dts != AV_NOPTS_VALUE && dts < keyframeDts)
+                queue = nullptr;
+            else
+                keyframeDts = AV_NOPTS_VALUE;
+        }
         if (!queue) {
             av_packet_unref(packet.get());
             continue;

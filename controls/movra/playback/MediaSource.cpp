@@ -2,7 +2,9 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 #include <cmath>
+#include <thread>
 
 extern "C" {
 #include <libavutil/display.h>
@@ -91,6 +93,10 @@ MediaError openContainer(const QString& path, FormatPtr& format) {
     if (format->nb_streams == 0)
         return MediaError::DamagedFile;
     return MediaError::None;
+}
+
+int videoDecodeThreads() {
+    return int(std::max(1u, std::thread::hardware_concurrency()));
 }
 
 MediaError openDecoder(const AVFormatContext* format, int stream, int threads, CodecPtr& codec) {

@@ -33,6 +33,11 @@ MediaError openContainer(const QString& path, FormatPtr& format);
 // Opens a file, checks that its video can be decoded and indexes every video frame.
 ProbeResult probeMedia(const QString& path);
 
+// Decoder threads for the picture: one per core. FFmpeg's automatic count is one more than the
+// cores, and on a small machine that extra frame in flight only lengthens the catch-up decode
+// after a seek.
+int videoDecodeThreads();
+
 // Opens a decoder for one stream of an open container.
 MediaError openDecoder(const AVFormatContext* format, int stream, int threads, CodecPtr& codec);
 

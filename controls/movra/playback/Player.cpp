@@ -42,7 +42,7 @@ MediaError Player::open(const QString& path) {
 
     MediaError error = openContainer(path, format_);
     if (error == MediaError::None)
-        error = openDecoder(format_.get(), info_.videoStream, 0, videoCodec_);
+        error = openDecoder(format_.get(), info_.videoStream, videoDecodeThreads(), videoCodec_);
     if (error != MediaError::None) {
         close();
         return error;

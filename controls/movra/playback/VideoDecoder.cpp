@@ -15,19 +15,21 @@ void VideoDecoder::run() {
         p_.changed.notify_all();
         if (item.serial != p_.serial)
             continue;
-        if (item.serial != decoderSerial_) {
-            avcodec_flush_buffers(codec_);
-            decoderSerial_ = item.serial;
-            targetFrame_ = p_.targetFrame;
-            delivered_ = false;
-            lastFrame_ = -1;
-            av_frame_unref(held_.get());
+        if (item.serial != decoderSerial_)
+            startSerial(item.serial);
+        if (item.packet && packetsToPass_ > 0) {
+            --packetsToPass_;
+            continue;
         }
         // Pictures before a seek target are only decoded for the frames that refer to them;
         // those that nothing refers to can be skipped outright, which makes seeks much faster.
         const bool beforeTarget = !delivered_ && item.packet && item.packet->pts != AV_NOPTS_VALUE &&
                                   index_.frameForPts(item.packet->pts) < targetFrame_;
         codec_->skip_frame = beforeTarget ? AVDISCARD_NONREF : AVDISCARD_DEFAULT;
+        if (item.packet)
+            ++packetsSent_;
+        else
+            drained_ = true;
         lock.unlock();
         decodePacket(item.packet.get(), item.serial);
         lock.lock();
@@ -38,6 +40,29 @@ void VideoDecoder::run() {
     }
 }
 
+void VideoDecoder::startSerial(int serial) {
+    // A seek further on from the same keyframe, before the decoder has put out its target, goes
+    // on from where the decoder is: the demuxer starts again at the keyframe and the packets the
+    // decoder already has are passed over. Every frame skipped so far lies before the old target,
+    // so before the new one too.
+    const bool goesOn = decoderSerial_ >= 0 && !drained_ && p_.seekDts == keyframeDts_ &&
+                        p_.targetFrame > lastFrame_ && p_.targetFrame >= targetFrame_;
+    decoderSerial_ = serial;
+    targetFrame_ = p_.targetFrame;
+    delivered_ = false;
+    if (goesOn) {
+        packetsToPass_ = packetsSent_;
+        return;
+    }
+    avcodec_flush_buffers(codec_);
+    keyframeDts_ = p_.seekDts;
+    packetsSent_ = 0;
+    packetsToPass_ = 0;
+    drained_ = false;
+    lastFrame_ = -1;
+    av_frame_unref(held_.get());
+}
+
 void VideoDecoder::decodePacket(AVPacket* packet, int serial) {
     if (avcodec_send_packet(codec_, packet) < 0) {
         std::lock_guard lock(p_.mutex);
@@ -45,6 +70,9 @@ void VideoDecoder::decodePacket(AVPacket* packet, int serial) {
         if (packet)
             return;
     }
+    // After a seek made this serial stale the pictures already decoded are still taken out, so a
+    // seek that goes on from here finds the decoder ready for its next packet.
+    bool stale = false;
     for (;;) {
         const int status = avcodec_receive_frame(codec_, decoded_.get());
         if (status == AVERROR(EAGAIN) || status == AVERROR_EOF)
@@ -57,16 +85,16 @@ void VideoDecoder::decodePacket(AVPacket* packet, int serial) {
         const int64_t pts = decoded_->best_effort_timestamp;
         const int frame = pts != AV_NOPTS_VALUE ? index_.frameForPts(pts) : lastFrame_ + 1;
         lastFrame_ = frame;
-        if (!delivered_ && frame < targetFrame_) {
+        if (stale || (!delivered_ && frame < targetFrame_)) {
             av_frame_unref(held_.get());
             av_frame_move_ref(held_.get(), decoded_.get());
             continue;
         }
-        const bool fresh = deliver(decoded_.get(), serial);
+        stale = !deliver(decoded_.get(), serial);
         av_frame_unref(decoded_.get());
-        if (!fresh)
-            return;
     }
+    if (stale)
+        return;
     // The file ended before the target: show the last picture there was rather than none.
     if (!packet && !delivered_ && held_->format >= 0)
         deliver(held_.get(), serial);

@@ -17,6 +17,8 @@ public:
     void run();
 
 private:
+    // Called with the pipeline locked when the first packet of a new open or seek arrives.
+    void startSerial(int serial);
     void decodePacket(AVPacket* packet, int serial);
     // Converts and queues one picture; false when a seek or close made it stale meanwhile.
     bool deliver(AVFrame* frame, int serial);
@@ -32,6 +34,13 @@ private:
     int targetFrame_ = 0;
     bool delivered_ = false;
     int lastFrame_ = -1;
+    // Where the decoder stands since it last started at a keyframe: that keyframe's decode stamp,
+    // the packets given to it since, whether it was told the file ended; and how many packets of
+    // a seek that goes on from there it already has.
+    int64_t keyframeDts_ = AV_NOPTS_VALUE;
+    int packetsSent_ = 0;
+    bool drained_ = false;
+    int packetsToPass_ = 0;
 };
 
 } // namespace movra
