@@ -26,14 +26,8 @@ template <typename Entry> int farthestInCell(const Entry& entry, int r, int g, i
 NearestColour::Grid::Grid(int cellBits) : bits(cellBits), cells(size_t(1) << (3 * (8 - cellBits))) {}
 
 NearestColour::NearestColour(const QList<QRgb>& palette)
-    : settled_(fine_.cells.size(), kNotSettled),
-      known_(static_cast<uint64_t*>(std::calloc(size_t(1) << 18, sizeof(uint64_t)))),
-      answers_(static_cast<uint8_t*>(std::malloc(size_t(1) << 24)))
+    : settled_(fine_.cells.size(), kNotSettled)
 {
-    if (!known_ || !answers_) {
-        known_.reset();
-        answers_.reset();
-    }
     for (qsizetype i = 0; i < palette.size(); ++i)
         palette_.push_back({uint8_t(qRed(palette[i])), uint8_t(qGreen(palette[i])), uint8_t(qBlue(palette[i])),
                             uint8_t(i), 0});
@@ -58,11 +52,13 @@ const NearestColour::Candidate* NearestColour::candidatesFor(int r, int g, int b
     return begin;
 }
 
-int NearestColour::search(int r, int g, int b, int hint, size_t block, unsigned bit)
+int NearestColour::search(int r, int g, int b, int hint, size_t slot, uint16_t tag)
 {
     const uint16_t settled = settled_[fine_.indexOf(r, g, b)];
-    if (settled != kNotSettled)
+    if (settled != kNotSettled) {
+        remembered_[slot] = uint16_t((tag << 8) | settled);
         return settled;
+    }
     const Candidate* end = nullptr;
     const Candidate* candidate = candidatesFor(r, g, b, end);
     int best = -1;
@@ -81,10 +77,7 @@ int NearestColour::search(int r, int g, int b, int hint, size_t block, unsigned 
             best = candidate->index;
         }
     }
-    if (answers_) {
-        known_.get()[block] |= uint64_t(1) << bit;
-        answers_.get()[(block << kBlockBits) | bit] = uint8_t(best);
-    }
+    remembered_[slot] = uint16_t((tag << 8) | best);
     return best;
 }
 

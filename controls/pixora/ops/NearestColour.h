@@ -2,8 +2,6 @@
 #include <QList>
 #include <QRgb>
 #include <cstdint>
-#include <cstdlib>
-#include <memory>
 #include <vector>
 
 namespace pixora {
@@ -13,9 +11,8 @@ namespace pixora {
 // cell is asked about it keeps only the entries that can be nearest to some colour inside it, sorted by how near
 // they can come, so that a search stops as soon as no remaining entry can beat the best. A small cell takes its
 // entries from the list of the larger cell around it, which is built the same way from the whole palette.
-// Every answer is also remembered per colour, so a colour met again (as in most pictures, and all the more in
-// dithered ones) costs two looks into tables. The memory for that is taken from the system only where colours are
-// actually met.
+// Recent answers are also remembered per colour, so a colour met again nearby (as in most pictures, and all the
+// more in dithered ones) costs one look into a small table.
 class NearestColour {
 public:
     // palette: 1 to 256 colours.
@@ -25,11 +22,12 @@ public:
     // hint: a likely answer (such as the previous pixel's) that lets the search stop early; -1 for none.
     int find(int r, int g, int b, int hint)
     {
-        const size_t block = blockOf(r, g, b);
-        const unsigned bit = bitInBlock(r, g, b);
-        if (answers_ && ((known_.get()[block] >> bit) & 1))
-            return answers_.get()[(block << kBlockBits) | bit];
-        return search(r, g, b, hint, block, bit);
+        const size_t slot = slotOf(r, g, b);
+        const uint16_t tag = tagOf(r, g, b);
+        const uint16_t entry = remembered_[slot];
+        if ((entry >> 8) == tag)
+            return entry & 0xFF;
+        return search(r, g, b, hint, slot, tag);
     }
 
 private:
@@ -55,16 +53,12 @@ private:
         Cell& cellOf(int r, int g, int b) { return cells[indexOf(r, g, b)]; }
     };
 
-    // The remembered answers are kept in blocks of 4×4×4 colours, one bit each in a 64-bit word of the block
-    // telling whether the answer is known, so that neighbouring colours share cache lines.
-    static constexpr int kBlockBits = 6;
-    static size_t blockOf(int r, int g, int b) { return (size_t(r >> 2) << 12) | (size_t(g >> 2) << 6) | size_t(b >> 2); }
-    static unsigned bitInBlock(int r, int g, int b) { return unsigned(((r & 3) << 4) | ((g & 3) << 2) | (b & 3)); }
-    struct FreeDeleter {
-        void operator()(void* memory) const { std::free(memory); }
-    };
-
-    int search(int r, int g, int b, int hint, size_t block, unsigned bit);
+    // Remembered answers: one slot per colour of a 64×64×32 tile of colour space (the low bits of each channel), so
+    // colours close to each other never push each other out; the slot keeps the rest of the colour as a tag (with
+    // its top bit set, so an empty slot matches nothing) and the palette index.
+    static size_t slotOf(int r, int g, int b) { return (size_t(r & 63) << 11) | (size_t(g & 63) << 5) | size_t(b & 31); }
+    static uint16_t tagOf(int r, int g, int b) { return uint16_t(0x80 | ((r >> 6) << 5) | ((g >> 6) << 3) | (b >> 5)); }
+    int search(int r, int g, int b, int hint, size_t slot, uint16_t tag);
     void fill(Grid& grid, Cell& cell, int r, int g, int b, const Candidate* from, const Candidate* to);
     const Candidate* candidatesFor(int r, int g, int b, const Candidate*& end);
 
@@ -73,14 +67,11 @@ private:
     std::vector<Candidate> palette_;
     Grid coarse_{5};
     Grid fine_{3};
-    // Per small cell: the one entry that is nearest to all of its colours, where there is such an entry; the
-    // answer then costs a single look into this small table.
+    // Per small cell: the one entry that is nearest to all of its colours, where there is such an entry; it spares
+    // the search for any colour of the cell.
     std::vector<uint16_t> settled_;
     std::vector<Candidate> scratch_;
-    // Allocated zeroed by the system, so untouched pages cost nothing; without memory for them answers are found
-    // afresh every time.
-    std::unique_ptr<uint64_t, FreeDeleter> known_;
-    std::unique_ptr<uint8_t, FreeDeleter> answers_;
+    std::vector<uint16_t> remembered_ = std::vector<uint16_t>(size_t(1) << 17);
 };
 
 } // namespace pixora
