@@ -1,7 +1,8 @@
 // movra-bench: the video control's speed on a 1080p H.264 clip made at run time with the ffmpeg
 // tool. Figures: decode-and-present throughput against `ffmpeg -f null` in the same run, dropped
-// frames and CPU use in real-time playback, seek-to-frame latency over 50 random frames, and the
-// A/V offset on a clip with a flash and a beep. The last line is the headline ratio.
+// frames and CPU use in real-time playback, seek-to-frame latency over 50 random frames and for
+// single frame steps, and the A/V offset on a clip with a flash and a beep. The last line is the
+// headline ratio.
 #include "AudioOutput.h"
 #include "Demuxer.h"
 #include "Movra.h"
@@ -28,6 +29,8 @@ constexpr int kClipSeconds = 5;
 constexpr int kClipRate = 30;
 constexpr int kSeekSamples = 50;
 constexpr int kKeyframeInterval = 60;
+constexpr int kStepStarts = 5;
+constexpr int kStepsPerStart = 10;
 const QSize kViewSize(960, 540);   // the control's size on screen: frames are scaled into it
 
 bool runFfmpeg(const QStringList& arguments, double* seconds = nullptr) {
@@ -147,6 +150,31 @@ void seekLatency(const QString& path, double& medianMs, double& worstMs) {
     worstMs = times.back();
 }
 
+// Stepping one frame on, as a frame-by-frame button does: from a few random frames, ten steps each.
+double stepForwardMedianMs(const QString& path) {
+    movra::Player player;
+    if (player.open(path) != movra::MediaError::None)
+        return -1;
+    const movra::FrameIndex& frames = player.info().frames;
+    std::vector<double> times;
+    QRandomGenerator random(20240602);
+    for (int start = 0; start < kStepStarts; ++start) {
+        int frame = int(random.bounded(std::max(frames.count() - kStepsPerStart, 1)));
+        player.seek(frames.timeUs(frame));
+        for (int step = 0; step < kStepsPerStart; ++step) {
+            ++frame;
+            QElapsedTimer timer;
+            timer.start();
+            player.seek(frames.timeUs(frame));
+            times.push_back(timer.nsecsElapsed() / 1e6);
+            if (player.currentFrame() != frame)
+                std::fprintf(stderr, "step to %d gave %d\n", frame, player.currentFrame());
+        }
+    }
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
+}
+
 // The flash clip: black, one white frame at 1 s, and a beep starting at 1 s. The offset is the
 // time on the playback clock at which the white frame was shown, less the beep's time.
 double flashToBeepOffsetMs(const QString& path) {
@@ -205,6 +233,9 @@ int main(int argc, char* argv[]) {
     double medianMs = 0, worstMs = 0;
     seekLatency(clip, medianMs, worstMs);
     std::printf("seek to frame over %d random frames (keyframe every %d frames): median %.1f ms, worst %.1f ms\n", kSeekSamples, kKeyframeInterval, medianMs, worstMs);
+
+    std::printf("step one frame forward (%d runs of %d steps): median %.1f ms\n", kStepStarts, kStepsPerStart,
+                stepForwardMedianMs(clip));
 
     std::printf("A/V offset on the flash and beep clip: %+.1f ms (picture after sound is positive)\n",
                 flashToBeepOffsetMs(flash));

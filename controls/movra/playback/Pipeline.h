@@ -62,6 +62,9 @@ struct Pipeline {
     int targetFrame = 0;        // first picture the video decoder delivers after the seek
     int64_t targetUs = 0;       // sound before this media time is cut away after the seek
     int speedPermille = 1000;   // playback rate the sound is resampled for
+    // While paused the video decoder stops at the seek target instead of filling the frame queue:
+    // a later seek further on then goes on from there rather than from the keyframe.
+    bool decodeAhead = true;
 
     PacketQueue videoPackets;
     PacketQueue audioPackets;

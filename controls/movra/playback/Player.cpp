@@ -49,6 +49,7 @@ MediaError Player::open(const QString& path) {
     }
     pipeline_ = std::make_unique<Pipeline>();
     pipeline_->speedPermille = speedPermille_;
+    pipeline_->decodeAhead = false;
     int audioStream = -1;
     if (info_.hasAudio() && AudioOutput::deviceAvailable() &&
         openDecoder(format_.get(), info_.audioStream, 1, audioCodec_) == MediaError::None) {
@@ -169,6 +170,7 @@ void Player::play(int64_t endUs) {
     clock_.start();
     if (audioOutput_)
         audioOutput_->start();
+    setDecodeAhead(true);
     scheduleTick(positionUs_, positionUs_);
 }
 
@@ -182,6 +184,15 @@ void Player::halt() {
     clock_.set(positionUs_);
     if (audioOutput_)
         audioOutput_->suspend();
+    setDecodeAhead(false);
+}
+
+void Player::setDecodeAhead(bool on) {
+    {
+        std::lock_guard lock(pipeline_->mutex);
+        pipeline_->decodeAhead = on;
+    }
+    pipeline_->changed.notify_all();
 }
 
 void Player::pause() {

@@ -61,6 +61,7 @@ private:
     void finishAtEnd();
     int64_t clockNowUs();
     void halt();
+    void setDecodeAhead(bool on);
 
     MediaInfo info_;
     bool open_ = false;

@@ -8,7 +8,10 @@ VideoDecoder::VideoDecoder(Pipeline& pipeline, AVCodecContext* codec, const Fram
 void VideoDecoder::run() {
     std::unique_lock lock(p_.mutex);
     for (;;) {
-        p_.changed.wait(lock, [&] { return p_.quit || !p_.videoPackets.empty(); });
+        p_.changed.wait(lock, [&] {
+            const bool holding = !p_.decodeAhead && delivered_ && decoderSerial_ == p_.serial;
+            return p_.quit || (!p_.videoPackets.empty() && !holding);
+        });
         if (p_.quit)
             return;
         QueuedPacket item = p_.videoPackets.pop();
