@@ -53,11 +53,11 @@ private:
         Cell& cellOf(int r, int g, int b) { return cells[indexOf(r, g, b)]; }
     };
 
-    // Remembered answers: one slot per colour of a 64×64×32 tile of colour space (the low bits of each channel), so
+    // Remembered answers: one slot per colour of a 64×64×64 tile of colour space (the low bits of each channel), so
     // colours close to each other never push each other out; the slot keeps the rest of the colour as a tag (with
     // its top bit set, so an empty slot matches nothing) and the palette index.
-    static size_t slotOf(int r, int g, int b) { return (size_t(r & 63) << 11) | (size_t(g & 63) << 5) | size_t(b & 31); }
-    static uint16_t tagOf(int r, int g, int b) { return uint16_t(0x80 | ((r >> 6) << 5) | ((g >> 6) << 3) | (b >> 5)); }
+    static size_t slotOf(int r, int g, int b) { return (size_t(r & 63) << 12) | (size_t(g & 63) << 6) | size_t(b & 63); }
+    static uint16_t tagOf(int r, int g, int b) { return uint16_t(0x80 | ((r >> 6) << 4) | ((g >> 6) << 2) | (b >> 6)); }
     int search(int r, int g, int b, int hint, size_t slot, uint16_t tag);
     void fill(Grid& grid, Cell& cell, int r, int g, int b, const Candidate* from, const Candidate* to);
     const Candidate* candidatesFor(int r, int g, int b, const Candidate*& end);
@@ -71,7 +71,7 @@ private:
     // the search for any colour of the cell.
     std::vector<uint16_t> settled_;
     std::vector<Candidate> scratch_;
-    std::vector<uint16_t> remembered_ = std::vector<uint16_t>(size_t(1) << 17);
+    std::vector<uint16_t> remembered_ = std::vector<uint16_t>(size_t(1) << 18);
 };
 
 } // namespace pixora
