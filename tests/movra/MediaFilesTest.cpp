@@ -21,6 +21,8 @@ private slots:
     void playableClipOpensWithManifestFacts();
     void seekShowsExactlyTheFrameAsked_data() { clipsWhere("ok"); }
     void seekShowsExactlyTheFrameAsked();
+    void forwardStepsLandExactly_data() { clipsWhere("ok"); }
+    void forwardStepsLandExactly();
     void refusedClipGivesError_data() { clipsWhere("fail"); }
     void refusedClipGivesError();
     void damagedClipOpensOrFailsCleanly_data() { clipsWhere("either"); }
@@ -68,6 +70,22 @@ void MediaFilesTest::seekShowsExactlyTheFrameAsked() {
         QCOMPARE(player.seek(player.info().frames.timeUs(frame)), MediaError::None);
         const double difference = meanDifference(player.currentImage(), referenceFrame(clip.path, frame));
         QVERIFY2(difference < 3.0, qPrintable(QStringLiteral("frame %1 differs by %2").arg(frame).arg(difference)));
+    }
+}
+
+void MediaFilesTest::forwardStepsLandExactly() {
+    // Short steps forward go on decoding from where the decoder stands instead of starting again at the
+    // keyframe; each must still show exactly the frame asked for.
+    QFETCH(CorpusClip, clip);
+    Player player;
+    QCOMPARE(player.open(clip.path), MediaError::None);
+    const int last = clip.frames - 1;
+    int frame = last / 5;
+    for (int step : {0, 1, 1, 2, 5, 13}) {
+        frame = std::min(frame + step, last);
+        QCOMPARE(player.seek(player.info().frames.timeUs(frame)), MediaError::None);
+        QCOMPARE(player.currentFrame(), frame);
+        QCOMPARE(readBarcode(player.currentImage()), frame);
     }
 }
 
