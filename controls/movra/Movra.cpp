@@ -1,6 +1,7 @@
 #include "Movra.h"
 
 #include "EffectAnimator.h"
+#include "EffectProperties.h"
 #include "MediaController.h"
 
 #include <QGuiApplication>
@@ -13,14 +14,7 @@ struct Movra::State {
     effects::EffectAnimator animator;
     QImage shownImage;      // the frame last handed to the screen, the start of the next effect
     bool effectsEnabled = false;
-    int mainEffect = 0, mainGrain = 1, mainDelay = 0;
-    bool transitionEnabled = false;
-    int transitionEffect = 0, transitionGrain = 1, transitionDelay = 0, transitionStyle = 0;
-    quint32 transitionBackColor = 0, transitionForeColor = 0xffffff;
-    int dissolveMode = 0, dissolveEffect1 = 0, dissolveEffect2 = 0, dissolveEffect3 = 0;
-    bool wandEnabled = false;
-    int wandWidth = 1;
-    quint32 wandColor = 0xffffff;
+    effects::EffectProperties effects;
 };
 
 namespace {
@@ -33,10 +27,6 @@ public:
     BusyPointer(const BusyPointer&) = delete;
     BusyPointer& operator=(const BusyPointer&) = delete;
 };
-
-QColor colourFromValue(quint32 value) {
-    return QColor(int(value & 0xff), int((value >> 8) & 0xff), int((value >> 16) & 0xff));
-}
 
 int clampToInt(qint64 value) {
     return int(std::clamp<qint64>(value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
@@ -103,40 +93,40 @@ void Movra::setSpeed(int speed) { d->controller.setSpeed(speed); }
 int Movra::WaveVolume() const { return d->controller.waveVolume(); }
 void Movra::setWaveVolume(int volume) { d->controller.setWaveVolume(volume); }
 
-int Movra::MainEffect() const { return d->mainEffect; }
-void Movra::setMainEffect(int effect) { d->mainEffect = effect; }
-int Movra::MainGrain() const { return d->mainGrain; }
-void Movra::setMainGrain(int grain) { d->mainGrain = grain; }
-int Movra::MainDelay() const { return d->mainDelay; }
-void Movra::setMainDelay(int delay) { d->mainDelay = delay; }
-bool Movra::TransitionEnabled() const { return d->transitionEnabled; }
-void Movra::setTransitionEnabled(bool on) { d->transitionEnabled = on; }
-int Movra::TransitionEffect() const { return d->transitionEffect; }
-void Movra::setTransitionEffect(int effect) { d->transitionEffect = effect; }
-int Movra::TransitionGrain() const { return d->transitionGrain; }
-void Movra::setTransitionGrain(int grain) { d->transitionGrain = grain; }
-int Movra::TransitionDelay() const { return d->transitionDelay; }
-void Movra::setTransitionDelay(int delay) { d->transitionDelay = delay; }
-int Movra::TransitionStyle() const { return d->transitionStyle; }
-void Movra::setTransitionStyle(int style) { d->transitionStyle = style; }
-quint32 Movra::TransitionBackColor() const { return d->transitionBackColor; }
-void Movra::setTransitionBackColor(quint32 colour) { d->transitionBackColor = colour; }
-quint32 Movra::TransitionForeColor() const { return d->transitionForeColor; }
-void Movra::setTransitionForeColor(quint32 colour) { d->transitionForeColor = colour; }
-int Movra::DissolveMode() const { return d->dissolveMode; }
-void Movra::setDissolveMode(int mode) { d->dissolveMode = mode; }
-int Movra::DissolveEffect1() const { return d->dissolveEffect1; }
-void Movra::setDissolveEffect1(int effect) { d->dissolveEffect1 = effect; }
-int Movra::DissolveEffect2() const { return d->dissolveEffect2; }
-void Movra::setDissolveEffect2(int effect) { d->dissolveEffect2 = effect; }
-int Movra::DissolveEffect3() const { return d->dissolveEffect3; }
-void Movra::setDissolveEffect3(int effect) { d->dissolveEffect3 = effect; }
-bool Movra::WandEnabled() const { return d->wandEnabled; }
-void Movra::setWandEnabled(bool on) { d->wandEnabled = on; }
-int Movra::WandWidth() const { return d->wandWidth; }
-void Movra::setWandWidth(int width) { d->wandWidth = width; }
-quint32 Movra::WandColor() const { return d->wandColor; }
-void Movra::setWandColor(quint32 colour) { d->wandColor = colour; }
+int Movra::MainEffect() const { return d->effects.mainEffect; }
+void Movra::setMainEffect(int effect) { d->effects.mainEffect = effect; }
+int Movra::MainGrain() const { return d->effects.mainGrain; }
+void Movra::setMainGrain(int grain) { d->effects.mainGrain = grain; }
+int Movra::MainDelay() const { return d->effects.mainDelay; }
+void Movra::setMainDelay(int delay) { d->effects.mainDelay = delay; }
+bool Movra::TransitionEnabled() const { return d->effects.transitionEnabled; }
+void Movra::setTransitionEnabled(bool on) { d->effects.transitionEnabled = on; }
+int Movra::TransitionEffect() const { return d->effects.transitionEffect; }
+void Movra::setTransitionEffect(int effect) { d->effects.transitionEffect = effect; }
+int Movra::TransitionGrain() const { return d->effects.transitionGrain; }
+void Movra::setTransitionGrain(int grain) { d->effects.transitionGrain = grain; }
+int Movra::TransitionDelay() const { return d->effects.transitionDelay; }
+void Movra::setTransitionDelay(int delay) { d->effects.transitionDelay = delay; }
+int Movra::TransitionStyle() const { return d->effects.transitionStyle; }
+void Movra::setTransitionStyle(int style) { d->effects.transitionStyle = style; }
+quint32 Movra::TransitionBackColor() const { return quint32(d->effects.transitionBackColor); }
+void Movra::setTransitionBackColor(quint32 colour) { d->effects.transitionBackColor = qint32(colour); }
+quint32 Movra::TransitionForeColor() const { return quint32(d->effects.transitionForeColor); }
+void Movra::setTransitionForeColor(quint32 colour) { d->effects.transitionForeColor = qint32(colour); }
+int Movra::DissolveMode() const { return d->effects.dissolveMode; }
+void Movra::setDissolveMode(int mode) { d->effects.dissolveMode = mode; }
+int Movra::DissolveEffect1() const { return d->effects.dissolveEffect1; }
+void Movra::setDissolveEffect1(int effect) { d->effects.dissolveEffect1 = effect; }
+int Movra::DissolveEffect2() const { return d->effects.dissolveEffect2; }
+void Movra::setDissolveEffect2(int effect) { d->effects.dissolveEffect2 = effect; }
+int Movra::DissolveEffect3() const { return d->effects.dissolveEffect3; }
+void Movra::setDissolveEffect3(int effect) { d->effects.dissolveEffect3 = effect; }
+bool Movra::WandEnabled() const { return d->effects.wandEnabled; }
+void Movra::setWandEnabled(bool on) { d->effects.wandEnabled = on; }
+int Movra::WandWidth() const { return d->effects.wandWidth; }
+void Movra::setWandWidth(int width) { d->effects.wandWidth = width; }
+quint32 Movra::WandColor() const { return quint32(d->effects.wandColor); }
+void Movra::setWandColor(quint32 colour) { d->effects.wandColor = qint32(colour); }
 
 QImage Movra::shownFrame() const { return d->controller.player().currentImage(); }
 
@@ -156,28 +146,6 @@ QImage Movra::composedPicture(const QImage& frame) const {
     return picture;
 }
 
-effects::EffectParams Movra::effectParams() const {
-    effects::EffectParams p;
-    p.mainEffect = d->mainEffect;
-    p.mainGrain = d->mainGrain;
-    p.mainDelay = d->mainDelay;
-    p.transitionEnabled = d->transitionEnabled;
-    p.transitionEffect = d->transitionEffect;
-    p.transitionGrain = d->transitionGrain;
-    p.transitionDelay = d->transitionDelay;
-    p.transitionStyle = d->transitionStyle;
-    p.transitionBackColor = colourFromValue(d->transitionBackColor);
-    p.transitionForeColor = colourFromValue(d->transitionForeColor);
-    p.dissolveMode = d->dissolveMode;
-    p.dissolveEffect1 = d->dissolveEffect1;
-    p.dissolveEffect2 = d->dissolveEffect2;
-    p.dissolveEffect3 = d->dissolveEffect3;
-    p.wandEnabled = d->wandEnabled;
-    p.wandWidth = d->wandWidth;
-    p.wandColor = colourFromValue(d->wandColor);
-    return p;
-}
-
 void Movra::showNewPicture() {
     const movra::Player& player = d->controller.player();
     const QImage previous = d->shownImage;
@@ -185,7 +153,7 @@ void Movra::showNewPicture() {
     // The effects show the first picture after an open, a seek or a cue; moving pictures are
     // never held up by them.
     if (d->effectsEnabled && !player.isPlaying() && !d->shownImage.isNull() && !size().isEmpty())
-        d->animator.start(composedPicture(previous), composedPicture(d->shownImage), effectParams());
+        d->animator.start(composedPicture(previous), composedPicture(d->shownImage), d->effects.toParams());
     else
         d->animator.finishNow();
     update();

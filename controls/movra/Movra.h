@@ -4,7 +4,6 @@
 #include <QWidget>
 #include <memory>
 
-namespace effects { struct EffectParams; }
 
 // The video control: plays an AVI or MOV file through numbered commands or media command
 // strings, reports mode, position, length, result and error, and shows its picture scaled to
@@ -163,7 +162,6 @@ protected:
 private:
     void showNewPicture();
     QImage composedPicture(const QImage& frame) const;
-    effects::EffectParams effectParams() const;
 
     struct State;
     std::unique_ptr<State> d;
