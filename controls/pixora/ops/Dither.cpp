@@ -1,5 +1,6 @@
 #include "Dither.h"
 
+#include "LargePicture.h"
 #include "NearestColour.h"
 
 #include <algorithm>
@@ -145,7 +146,7 @@ QImage ditherToPalette(const QImage& image, const QList<QRgb>& palette, int dith
     // 32-bit pixels with or without alpha read alike here (the alpha byte of Format_RGB32 is always 0xFF).
     const bool readable = image.format() == QImage::Format_RGB32 || image.format() == QImage::Format_ARGB32;
     const QImage source = readable ? image : image.convertToFormat(QImage::Format_ARGB32);
-    QImage target(image.size(), QImage::Format_Indexed8);
+    QImage target = newPicture(image.width(), image.height(), QImage::Format_Indexed8);
     if (source.isNull() || target.isNull() || palette.isEmpty())
         return {};
     bool anyTransparent = false;
