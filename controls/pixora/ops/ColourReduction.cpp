@@ -129,8 +129,12 @@ int luminanceGrey(int red, int green, int blue)
     return t.encoded[size_t((sum + 32768) >> 16)];
 }
 
-ReducedPicture reduceColours(const QImage& image, int paletteType, int ditherType)
+ReducedPicture reduceColours(const QImage& picture, int paletteType, int ditherType)
 {
+    // Pictures of other formats are converted once here rather than by each step.
+    const bool readable = picture.format() == QImage::Format_RGB32 || picture.format() == QImage::Format_ARGB32;
+    const bool reduced = paletteType == kPaletteOptimized || paletteType == kPaletteFixed;
+    const QImage image = readable || !reduced ? picture : picture.convertToFormat(QImage::Format_ARGB32);
     switch (paletteType) {
     case kPaletteOptimized: {
         const QList<QRgb> palette = adaptivePalette(image, kMaxPaletteColours);
