@@ -49,6 +49,12 @@ const Fixture kFixtures[] = {
     {"wmf-full-object-table.wmf", pixora::kImageOk,
      [](const QImage& image) { expectPixel(image, image.width() / 2, image.height() / 2, qRgb(255, 0, 0)); }},
     {"wmf-savedc-restoredc-clip.wmf", pixora::kImageOk, {}},
+    {"wmf-clip-region.wmf", pixora::kImageOk,
+     [](const QImage& image) {
+         expectPixel(image, 45, 30, qRgb(255, 255, 255));  // inside the region: the rectangle's white fill
+         expectPixel(image, 10, 10, qRgba(0, 0, 0, 0));    // outside: nothing drawn
+         expectPixel(image, 70, 30, qRgba(0, 0, 0, 0));
+     }},
     {"wmf-plain-himetric-inch-square.wmf", pixora::kImageOk,
      [](const QImage& image) {
          EXPECT_NEAR(image.width(), 96, 2);  // one inch at 96 dpi

@@ -53,6 +53,30 @@ Qt::PenStyle penStyle(uint16_t style)
     }
 }
 
+// A region record: a header, then scans of equal height, each a row of left/right pairs.
+RegionObject readRegion(ByteReader& in)
+{
+    RegionObject region;
+    in.skip(2 + 2 + 4 + 2);  // next in chain, object type, object count, region size
+    const int16_t scanCount = in.s16();
+    in.skip(2 + 8);          // largest scan, bounds
+    for (int scan = 0; scan < scanCount && in.ok(); ++scan) {
+        const uint16_t count = in.u16();
+        const int16_t top = in.s16();
+        const int16_t bottom = in.s16();
+        if (!in.ok() || count % 2 != 0 || qsizetype(count) * 2 + 2 > in.remaining())
+            break;
+        for (int i = 0; i < count / 2; ++i) {
+            const int16_t left = in.s16();
+            const int16_t right = in.s16();
+            if (right > left && bottom > top)
+                region.logicalRects.append(QRect(left, top, right - left, bottom - top));
+        }
+        in.skip(2);              // the count again
+    }
+    return region;
+}
+
 } // namespace
 
 Player::Player(QPainter& painter, const QRectF& frame, const QRectF& initialWindow, int objectCount,
@@ -133,6 +157,23 @@ void Player::selectObject(int index)
         dc_.brush = brush->brush;
     else if (const auto* font = std::get_if<FontObject>(&object))
         dc_.font = *font;
+    else if (std::holds_alternative<RegionObject>(object))
+        selectClipRegion(index);
+}
+
+void Player::selectClipRegion(int index)
+{
+    // The region becomes the whole clip, mapped to the device as it stands now; anything else clears the clip.
+    const auto* region = index >= 0 && index < objects_.size() ? std::get_if<RegionObject>(&objects_[index]) : nullptr;
+    if (!region) {
+        dc_.clip.reset();
+        return;
+    }
+    QRegion clip;
+    for (const QRect& r : region->logicalRects)
+        clip += rect(int16_t(r.left()), int16_t(r.top()), int16_t(r.left() + r.width()), int16_t(r.top() + r.height()))
+                    .toAlignedRect();
+    dc_.clip = clip;
 }
 
 void Player::deleteObject(int index)
@@ -249,14 +290,16 @@ void Player::playRecord(uint16_t function, QByteArrayView params)
         addObject(font);
         return;
     }
+    case kCreateRegion:
+        addObject(readRegion(in));
+        return;
     case kCreatePalette:
     case kCreatePatternBrush:
-    case kCreateRegion:
         addObject(PlaceholderObject{});
         return;
     case kSelectObject: selectObject(in.u16()); return;
     case kDeleteObject: deleteObject(in.u16()); return;
-    case kSelectClipRegion: dc_.clip.reset(); return;
+    case kSelectClipRegion: selectClipRegion(in.u16()); return;
     case kExcludeClipRect:
     case kIntersectClipRect: {
         const int16_t bottom = in.s16();

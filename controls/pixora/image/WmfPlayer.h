@@ -18,12 +18,13 @@ class ByteReader;
 
 namespace pixora::wmf {
 
-// The graphics objects a metafile creates; regions and palettes only hold their slot.
+// The graphics objects a metafile creates; palettes and pattern brushes only hold their slot.
 struct PenObject { QPen pen; };
 struct BrushObject { QBrush brush; };
 struct FontObject { QFont font; int height = 0; int width = 0; int escapementTenths = 0; bool symbol = false; };
+struct RegionObject { QList<QRect> logicalRects; };  // right and bottom edges exclusive
 struct PlaceholderObject {};
-using GraphicsObject = std::variant<std::monostate, PenObject, BrushObject, FontObject, PlaceholderObject>;
+using GraphicsObject = std::variant<std::monostate, PenObject, BrushObject, FontObject, RegionObject, PlaceholderObject>;
 
 // The device context state that SaveDC/RestoreDC keep.
 struct DeviceContext {
@@ -72,6 +73,7 @@ private:
     void fillAndStroke(const std::function<void(QPainter&)>& shape);
     void drawBitmap(QByteArrayView dib, const QRectF& target, const QRectF& sourceRect);
     void intersectClip(const QRectF& deviceRect, bool exclude);
+    void selectClipRegion(int index);
 
     QPainter& painter_;
     QRectF frame_;
