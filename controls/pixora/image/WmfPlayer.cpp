@@ -53,6 +53,10 @@ Qt::PenStyle penStyle(uint16_t style)
     }
 }
 
+// Each rectangle is merged into the clip one at a time, so a damaged record claiming a huge count must not make
+// that quadratic; real regions are a handful of scans.
+constexpr int kMaxRegionRects = 4096;
+
 // A region record: a header, then scans of equal height, each a row of left/right pairs.
 RegionObject readRegion(ByteReader& in)
 {
@@ -69,7 +73,7 @@ RegionObject readRegion(ByteReader& in)
         for (int i = 0; i < count / 2; ++i) {
             const int16_t left = in.s16();
             const int16_t right = in.s16();
-            if (right > left && bottom > top)
+            if (right > left && bottom > top && region.logicalRects.size() < kMaxRegionRects)
                 region.logicalRects.append(QRect(left, top, right - left, bottom - top));
         }
         in.skip(2);              // the count again
