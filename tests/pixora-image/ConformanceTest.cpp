@@ -32,19 +32,11 @@ struct KnownDeviation {
     std::optional<Tolerance> tolerance;
 };
 const KnownDeviation kKnownDeviations[] = {
-    // EXIF orientation 8: the reference was left unturned, unlike every other EXIF file.
-    {"jpeg/pillow/orientation_rectangle.jpg", QTransform().rotate(270), {}},
-    // Text only, in device units without a window: the reference renderer draws its fonts
-    // at about half our size, so the measured picture is narrower.
-    // Grey and associated alpha in separate planes: the reference (ImageMagick; Pillow cannot
-    // read the file) drops the alpha plane and shows other grey levels; only the size holds.
-    // TIFF orientation 6: the reference was left unturned, unlike
-    // the EXIF files; upright it is the picture of g4_orientation_1.tif.
-    {"tiff/pillow/g4_orientation_6.tif", QTransform().rotate(270), {}},
     // 16-bit samples with associated alpha: libtiff hands them over premultiplied in 8 bits,
     // so colours under nearly transparent pixels lose precision when unpremultiplied.
     {"tiff/pillow/tiff_16bit_RGBa.tiff", QTransform(), Tolerance{255, 6.0}},
-    {"tiff/libtiff/minisblack-2c-8b-alpha.tiff", QTransform(), Tolerance{255, 255.0}},
+    // Text only, in device units without a window: the reference renderer draws its fonts
+    // at about half our size, so the measured picture is narrower.
     {"wmf/libwmf/text.wmf", QTransform(), Tolerance{255, 35.0, 40, 4}},
 };
 
