@@ -3,6 +3,7 @@
 #include "ImageDecoder.h"
 
 #include <QColor>
+#include <QFile>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -64,6 +65,9 @@ const Fixture kFixtures[] = {
     {"wmf-plain-drawing-far-apart.wmf", pixora::kImageOk,
      [](const QImage& image) { EXPECT_LE(qMax(image.width(), image.height()), 4096); }},
     {"tiff-strip-offset-past-end.tif", pixora::kImageUnreadable, {}},
+    {"jpeg-16384x16384-empty-scan.jpg", pixora::kImageUnreadable, {}},
+    {"jpeg-progressive-16384x16384-few-bytes.jpg", pixora::kImageTooLarge, {}},
+    {"gif-screen-16384x16384.gif", pixora::kImageTooLarge, {}},
 };
 
 TEST(DecoderFixtures, DamagedFilesGiveTheirErrorOrTheirPicture)
@@ -76,6 +80,24 @@ TEST(DecoderFixtures, DamagedFilesGiveTheirErrorOrTheirPicture)
         EXPECT_EQ(result.image.isNull(), result.errorCode != pixora::kImageOk);
         if (fixture.checkPicture && !result.image.isNull())
             fixture.checkPicture(result.image);
+    }
+}
+
+// An Exif thumbnail brings its own end-of-image marker, so a file cut anywhere after it
+// still ends like a whole one: only the decoder can tell.
+TEST(DecoderFixtures, CutJpegIsRefusedWherever)
+{
+    for (const char* file : {"jpeg/pillow/flower.jpg", "jpeg/pillow/jpeg_ff00_header.jpg"}) {
+        QFile whole(QStringLiteral(LUMORA_TESTDATA_DIR "/images/") + file);
+        ASSERT_TRUE(whole.open(QIODevice::ReadOnly));
+        const QByteArray bytes = whole.readAll();
+        EXPECT_EQ(pixora::decodeImageData(bytes, file).errorCode, pixora::kImageOk);
+        for (const int percent : {30, 60, 90, 99}) {
+            SCOPED_TRACE(std::string(file) + " cut to " + std::to_string(percent) + "%");
+            const pixora::DecodeResult result = pixora::decodeImageData(bytes.first(bytes.size() * percent / 100), file);
+            EXPECT_EQ(result.errorCode, pixora::kImageUnreadable);
+            EXPECT_TRUE(result.image.isNull());
+        }
     }
 }
 

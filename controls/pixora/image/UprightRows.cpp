@@ -1,0 +1,57 @@
+#include "UprightRows.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace pixora {
+
+namespace {
+
+constexpr int kTilePx = 32;  // a tile of the band and its turned pixels stay in the first-level cache
+
+} // namespace
+
+UprightRows::UprightRows(int storedWidth, int storedHeight, int orientation)
+    : width_(storedWidth), height_(storedHeight), orientation_(orientation >= 1 && orientation <= 8 ? orientation : 1)
+{
+}
+
+QSize UprightRows::uprightSize() const
+{
+    return orientation_ >= 5 ? QSize(height_, width_) : QSize(width_, height_);
+}
+
+void UprightRows::put(QImage& target, int firstRow, int count, const uchar* rows, qsizetype rowBytes) const
+{
+    const auto storedRow = [&](int i) { return reinterpret_cast<const quint32*>(rows + qsizetype(i) * rowBytes); };
+    const auto targetRow = [&](int y) { return reinterpret_cast<quint32*>(target.scanLine(y)); };
+    if (orientation_ <= 4) {
+        const bool mirrored = orientation_ == 2 || orientation_ == 3;
+        const bool upsideDown = orientation_ == 3 || orientation_ == 4;
+        for (int i = 0; i < count; ++i) {
+            const int y = firstRow + i;
+            quint32* to = targetRow(upsideDown ? height_ - 1 - y : y);
+            if (mirrored)
+                std::reverse_copy(storedRow(i), storedRow(i) + width_, to);
+            else
+                std::memcpy(to, storedRow(i), size_t(width_) * 4);
+        }
+        return;
+    }
+    // Stored pixel (x, y) lands in upright row x (5, 6) or width - 1 - x (7, 8), at column
+    // y (5, 8) or height - 1 - y (6, 7).
+    const bool rowFromEnd = orientation_ == 7 || orientation_ == 8;
+    const bool columnFromEnd = orientation_ == 6 || orientation_ == 7;
+    for (int tileX = 0; tileX < width_; tileX += kTilePx) {
+        const int endX = std::min(tileX + kTilePx, width_);
+        for (int x = tileX; x < endX; ++x) {
+            quint32* to = targetRow(rowFromEnd ? width_ - 1 - x : x);
+            for (int i = 0; i < count; ++i) {
+                const int y = firstRow + i;
+                to[columnFromEnd ? height_ - 1 - y : y] = storedRow(i)[x];
+            }
+        }
+    }
+}
+
+} // namespace pixora
