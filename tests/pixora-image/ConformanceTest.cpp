@@ -13,7 +13,9 @@
 namespace {
 
 // Lossless formats match exactly, except that 16-bit samples may round either way (PNG,
-// TIFF) and TIFF's premultiplied RGBA interface costs a level at partial alpha. JPEG
+// TIFF): we round, some references keep the high byte, so with four channels most pixels
+// of a 16-bit RGBA TIFF are a level apart; and TIFF's premultiplied RGBA interface costs a
+// level at partial alpha. JPEG
 // references come from another libjpeg build, whose IDCT rounds a few levels apart.
 // Metafiles are drawn by another renderer with other fonts (it falls back to one sans
 // face for every font): their size must agree (a plain metafile's size is measured from
@@ -21,7 +23,7 @@ namespace {
 // average within 35 levels, and the inked area must be about the same.
 const QMap<QString, Tolerance> kToleranceByFormat = {
     {"BMP", {0, 0.0}},  {"DIB", {0, 0.0}},  {"RLE", {0, 0.0}},  {"GIF", {0, 0.0}},
-    {"PCX", {0, 0.0}},  {"TGA", {0, 0.0}},  {"PNG", {1, 1.0}},  {"TIFF", {2, 1.0}},
+    {"PCX", {0, 0.0}},  {"TGA", {0, 0.0}},  {"PNG", {1, 1.0}},  {"TIFF", {2, 1.5}},
     {"JPEG", {12, 1.0}}, {"WMF", {255, 35.0, 34, 4}}, {"WPG", {255, 35.0, 1, 4}},
 };
 
@@ -32,9 +34,6 @@ struct KnownDeviation {
     std::optional<Tolerance> tolerance;
 };
 const KnownDeviation kKnownDeviations[] = {
-    // 16-bit samples with associated alpha: libtiff hands them over premultiplied in 8 bits,
-    // so colours under nearly transparent pixels lose precision when unpremultiplied.
-    {"tiff/pillow/tiff_16bit_RGBa.tiff", QTransform(), Tolerance{255, 6.0}},
     // Text only, in device units without a window: the reference renderer draws its fonts
     // at about half our size, so the measured picture is narrower.
     {"wmf/libwmf/text.wmf", QTransform(), Tolerance{255, 35.0, 40, 4}},

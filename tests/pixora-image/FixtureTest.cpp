@@ -68,6 +68,20 @@ const Fixture kFixtures[] = {
     {"jpeg-16384x16384-empty-scan.jpg", pixora::kImageUnreadable, {}},
     {"jpeg-progressive-16384x16384-few-bytes.jpg", pixora::kImageTooLarge, {}},
     {"gif-screen-16384x16384.gif", pixora::kImageTooLarge, {}},
+    // 0x12F0 / 257 = 18.9: rounded, not cut to its high byte 0x12; 0x0080 rounds to 0.
+    {"png-16bit-grey-rounds-up.png", pixora::kImageOk,
+     [](const QImage& image) {
+         expectPixel(image, 0, 0, qRgb(19, 19, 19));
+         expectPixel(image, 1, 0, qRgb(0, 0, 0));
+     }},
+    {"tiff-16bit-grey-rounds-up-turned.tif", pixora::kImageOk,
+     [](const QImage& image) {
+         ASSERT_EQ(image.size(), QSize(1, 2));
+         expectPixel(image, 0, 0, qRgb(19, 19, 19));
+         expectPixel(image, 0, 1, qRgb(0, 0, 0));
+     }},
+    {"tiff-16bit-faint-associated-alpha.tif", pixora::kImageOk,
+     [](const QImage& image) { expectPixel(image, 0, 0, qRgba(128, 128, 128, 3)); }},
 };
 
 TEST(DecoderFixtures, DamagedFilesGiveTheirErrorOrTheirPicture)
