@@ -9,6 +9,7 @@
 //   beside the elapsed time.
 #include "ColourReduction.h"
 #include "Crop.h"
+#include "ImageDecoder.h"
 #include "Orientation.h"
 
 #include <QDir>
@@ -38,6 +39,12 @@ const char* const kPhotos[] = {
     "images/jpeg/libjpeg-turbo/testorig.jpg",
     "images/jpeg/pillow/hopper.jpg",
 };
+
+// Through the control's own decoder, which keeps libjpeg's remarks about odd files to itself.
+QImage photograph(const QString& path)
+{
+    return pixora::decodeImageFile(path).image.convertToFormat(QImage::Format_RGB32);
+}
 
 double psnr(const QImage& original, const QImage& reduced)
 {
@@ -172,7 +179,7 @@ int main(int argc, char** argv)
     double oursTotal = 0, theirsTotal = 0;
     int measured = 0;
     for (const char* name : kPhotos) {
-        const QImage photo = QImage(corpus.filePath(name)).convertToFormat(QImage::Format_RGB32);
+        const QImage photo = photograph(corpus.filePath(name));
         if (photo.isNull())
             continue;
         // Both start from the same decoded pixels.
@@ -190,7 +197,7 @@ int main(int argc, char** argv)
     if (measured == 0)
         return 1;
 
-    const QImage big = bigPicture(QImage(corpus.filePath(kPhotos[2])));
+    const QImage big = bigPicture(photograph(corpus.filePath(kPhotos[2])));
     const QString bigInput = work.filePath("big.ppm");
     if (!big.save(bigInput))
         return 1;
