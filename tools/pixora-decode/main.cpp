@@ -101,14 +101,14 @@ int main(int argc, char** argv)
     int qtArgumentCount = 1;
     QGuiApplication app(qtArgumentCount, argv);  // text in metafiles needs the font database
 
-    const pixora::DecodeResult result = pixora::loadPicture(request->input, request->settings);
+    pixora::DecodeResult result = pixora::loadPicture(request->input, request->settings);
     if (result.errorCode != pixora::kImageOk) {
         std::printf("error %d\n", result.errorCode);
         return 1;
     }
-    const QImage& shown = result.image.format() == QImage::Format_Indexed8
-        ? result.image
-        : result.image.convertToFormat(QImage::Format_RGBA8888);
+    QImage shown = std::move(result.image);
+    if (shown.format() != QImage::Format_Indexed8)
+        shown.convertTo(QImage::Format_RGBA8888);  // in place: a big picture is not copied
     if (!shown.save(request->output, "png")) {
         std::fprintf(stderr, "pixora-decode: cannot write %s\n", qPrintable(request->output));
         return 1;

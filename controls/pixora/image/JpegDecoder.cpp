@@ -9,6 +9,7 @@
 #include <jpeglib.h>
 #include <jerror.h>  // after jpeglib.h, whose configuration decides its message list
 
+#include <algorithm>
 #include <csetjmp>
 #include <cstdlib>
 #include <vector>
@@ -116,22 +117,28 @@ int readJpeg(jpeg_decompress_struct& cinfo, ErrorManager& errors, QByteArrayView
         iccProfile = QByteArray(reinterpret_cast<const char*>(profile), qsizetype(profileBytes));
         std::free(profile);
     }
-    const UprightRows upright(width, height, orientationFromMarkers(&cinfo));
+    const int orientation = orientationFromMarkers(&cinfo);
+    const UprightRows upright(width, height, orientation);
     image = QImage(upright.uprightSize(), QImage::Format_RGB32);
     if (image.isNull())
         return kImageMemoryError;
+    // Rows shown as stored go straight into the picture; others through a band.
+    const bool direct = !cmyk && orientation == 1;
     const qsizetype rowBytes = qsizetype(width) * 4;
-    band.resize(size_t(rowBytes) * kBandRows);
+    if (!direct)
+        band.resize(size_t(rowBytes) * kBandRows);
     JSAMPROW rows[kBandRows];
-    for (int i = 0; i < kBandRows; ++i)
-        rows[i] = band.data() + rowBytes * i;
     while (cinfo.output_scanline < cinfo.output_height) {
         const int first = int(cinfo.output_scanline);
-        const int count = int(jpeg_read_scanlines(&cinfo, rows, kBandRows));
+        const int wanted = std::min(kBandRows, height - first);
+        for (int i = 0; i < wanted; ++i)
+            rows[i] = direct ? image.scanLine(first + i) : band.data() + rowBytes * i;
+        const int count = int(jpeg_read_scanlines(&cinfo, rows, JDIMENSION(wanted)));
         if (cmyk)
             for (int i = 0; i < count; ++i)
                 cmykToRgb(rows[i], width);
-        upright.put(image, first, count, band.data(), rowBytes);
+        if (!direct)
+            upright.put(image, first, count, band.data(), rowBytes);
     }
     jpeg_finish_decompress(&cinfo);
     return kImageOk;
