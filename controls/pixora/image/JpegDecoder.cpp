@@ -18,7 +18,7 @@ namespace pixora {
 
 namespace {
 
-constexpr int kBandRows = 16;
+constexpr int kBandRows = kUprightBandRows;
 constexpr int kMaxMarkerBytes = 0xFFFF;
 
 struct ErrorManager {

@@ -73,7 +73,7 @@ struct TiffCloser {
 // A hostile directory must not make libtiff allocate past what a decoder may hold
 // beside the picture either.
 constexpr tmsize_t kMaxSingleAllocationBytes = tmsize_t(kDecoderWorkingBytes);
-constexpr int kBandRows = 16;
+constexpr int kBandRows = kUprightBandRows;
 
 // Only an extra sample marked as alpha is alpha; an unspecified one is ignored.
 uint16_t alphaKind(TIFF* tiff)
@@ -180,7 +180,8 @@ int readSixteenBit(TIFF* tiff, const Rgba16Layout& layout, int storedWidth, int 
     return kImageOk;
 }
 
-// The rows a strip or tile holds: the interface decodes whole strips, so bands follow them.
+// Whole strips or rows of tiles, at least kBandRows: the interface decodes a strip from its
+// start for every read, so a band never ends inside one.
 int rowsPerRead(TIFF* tiff)
 {
     uint32_t rows = 0;
@@ -188,7 +189,8 @@ int rowsPerRead(TIFF* tiff)
         TIFFGetField(tiff, TIFFTAG_TILELENGTH, &rows);
     else
         TIFFGetFieldDefaulted(tiff, TIFFTAG_ROWSPERSTRIP, &rows);
-    return int(std::clamp<uint32_t>(rows, kBandRows, uint32_t(INT_MAX)));
+    const qint64 unit = std::max<qint64>(rows, 1);
+    return int(std::min<qint64>((kBandRows + unit - 1) / unit * unit, INT_MAX));
 }
 
 // Everything else through libtiff's RGBA interface. Pictures shown as stored or mirrored

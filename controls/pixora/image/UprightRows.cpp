@@ -24,13 +24,12 @@ QSize UprightRows::uprightSize() const
 void UprightRows::put(QImage& target, int firstRow, int count, const uchar* rows, qsizetype rowBytes) const
 {
     const auto storedRow = [&](int i) { return reinterpret_cast<const quint32*>(rows + qsizetype(i) * rowBytes); };
-    const auto targetRow = [&](int y) { return reinterpret_cast<quint32*>(target.scanLine(y)); };
     if (orientation_ <= 4) {
         const bool mirrored = orientation_ == 2 || orientation_ == 3;
         const bool upsideDown = orientation_ == 3 || orientation_ == 4;
         for (int i = 0; i < count; ++i) {
             const int y = firstRow + i;
-            quint32* to = targetRow(upsideDown ? height_ - 1 - y : y);
+            auto* to = reinterpret_cast<quint32*>(target.scanLine(upsideDown ? height_ - 1 - y : y));
             if (mirrored)
                 std::reverse_copy(storedRow(i), storedRow(i) + width_, to);
             else
@@ -39,16 +38,22 @@ void UprightRows::put(QImage& target, int firstRow, int count, const uchar* rows
         return;
     }
     // Stored pixel (x, y) lands in upright row x (5, 6) or width - 1 - x (7, 8), at column
-    // y (5, 8) or height - 1 - y (6, 7).
+    // y (5, 8) or height - 1 - y (6, 7). Tile by tile, so that neither side is walked down a
+    // column for long.
     const bool rowFromEnd = orientation_ == 7 || orientation_ == 8;
     const bool columnFromEnd = orientation_ == 6 || orientation_ == 7;
-    for (int tileX = 0; tileX < width_; tileX += kTilePx) {
-        const int endX = std::min(tileX + kTilePx, width_);
-        for (int x = tileX; x < endX; ++x) {
-            quint32* to = targetRow(rowFromEnd ? width_ - 1 - x : x);
-            for (int i = 0; i < count; ++i) {
-                const int y = firstRow + i;
-                to[columnFromEnd ? height_ - 1 - y : y] = storedRow(i)[x];
+    uchar* bits = target.bits();
+    const qsizetype targetRowBytes = target.bytesPerLine();
+    for (int tileI = 0; tileI < count; tileI += kTilePx) {
+        const int endI = std::min(tileI + kTilePx, count);
+        for (int tileX = 0; tileX < width_; tileX += kTilePx) {
+            const int endX = std::min(tileX + kTilePx, width_);
+            for (int x = tileX; x < endX; ++x) {
+                auto* to = reinterpret_cast<quint32*>(bits + qsizetype(rowFromEnd ? width_ - 1 - x : x) * targetRowBytes);
+                for (int i = tileI; i < endI; ++i) {
+                    const int y = firstRow + i;
+                    to[columnFromEnd ? height_ - 1 - y : y] = storedRow(i)[x];
+                }
             }
         }
     }
