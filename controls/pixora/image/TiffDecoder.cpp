@@ -109,6 +109,17 @@ void toDisplayPixels(QImage& image, bool alpha)
         image.convertTo(QImage::Format_ARGB32);
 }
 
+// The same for a band of pixels, without a picture around it to convert.
+void toDisplayPixels(uint32_t* pixels, qsizetype count, bool alpha)
+{
+    for (uint32_t* pixel = pixels; pixel != pixels + count; ++pixel) {
+        const uint32_t abgr = *pixel;
+        const QRgb premultiplied = qRgba(int(TIFFGetR(abgr)), int(TIFFGetG(abgr)), int(TIFFGetB(abgr)),
+                                         alpha ? int(TIFFGetA(abgr)) : 255);
+        *pixel = alpha ? qUnpremultiply(premultiplied) : premultiplied;
+    }
+}
+
 struct Rgba16Layout {
     int colours = 0;      // 1 grey or 3 RGB samples
     int samples = 0;      // per pixel, extra samples included
@@ -229,9 +240,8 @@ int readThroughRgba(TIFF* tiff, int storedWidth, int storedHeight, int orientati
             read = TIFFRGBAImageGet(&reader, band.data(), uint32_t(storedWidth), uint32_t(count));
             if (!read)
                 break;
-            QImage rows(reinterpret_cast<uchar*>(band.data()), storedWidth, count, QImage::Format_RGB32);
-            toDisplayPixels(rows, alpha);
-            upright.put(picture, first, count, rows.constBits(), rows.bytesPerLine());
+            toDisplayPixels(band.data(), qsizetype(storedWidth) * count, alpha);
+            upright.put(picture, first, count, reinterpret_cast<const uchar*>(band.data()), qsizetype(storedWidth) * 4);
         }
     }
     TIFFRGBAImageEnd(&reader);
