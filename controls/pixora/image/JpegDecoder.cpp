@@ -2,6 +2,7 @@
 
 #include "ColorProfile.h"
 #include "ExifOrientation.h"
+#include "LargePicture.h"
 #include "PixelBudget.h"
 #include "UprightRows.h"
 
@@ -119,7 +120,7 @@ int readJpeg(jpeg_decompress_struct& cinfo, ErrorManager& errors, QByteArrayView
     }
     const int orientation = orientationFromMarkers(&cinfo);
     const UprightRows upright(width, height, orientation);
-    image = QImage(upright.uprightSize(), QImage::Format_RGB32);
+    image = newPicture(upright.uprightSize().width(), upright.uprightSize().height(), QImage::Format_RGB32);
     if (image.isNull())
         return kImageMemoryError;
     // Rows shown as stored go straight into the picture; others through a band.

@@ -1,6 +1,7 @@
 #include "TiffDecoder.h"
 
 #include "ColorProfile.h"
+#include "LargePicture.h"
 #include "PixelBudget.h"
 #include "UprightRows.h"
 
@@ -100,16 +101,7 @@ int orientationOf(TIFF* tiff)
 }
 
 // libtiff's RGBA words hold red in the low byte and premultiplied colour; QImage's hold
-// blue there. Converted in place.
-void toDisplayPixels(QImage& image, bool alpha)
-{
-    image.reinterpretAsFormat(alpha ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
-    image.rgbSwap();
-    if (alpha)
-        image.convertTo(QImage::Format_ARGB32);
-}
-
-// The same for a band of pixels, without a picture around it to convert.
+// blue there and straight colour. Converted in place.
 void toDisplayPixels(uint32_t* pixels, qsizetype count, bool alpha)
 {
     for (uint32_t* pixel = pixels; pixel != pixels + count; ++pixel) {
@@ -223,7 +215,7 @@ int readThroughRgba(TIFF* tiff, int storedWidth, int storedHeight, int orientati
         read = TIFFRGBAImageGet(&reader, reinterpret_cast<uint32_t*>(picture.bits()), uint32_t(storedWidth),
                                 uint32_t(storedHeight));
         if (read)
-            toDisplayPixels(picture, alpha);
+            toDisplayPixels(reinterpret_cast<uint32_t*>(picture.bits()), qsizetype(storedWidth) * storedHeight, alpha);
     } else {
         reader.req_orientation = uint16_t(orientation);  // rows as stored; UprightRows turns them
         const int bandRows = std::min(rowsPerRead(tiff), storedHeight);
@@ -279,7 +271,8 @@ DecodeResult decodeTiff(QByteArrayView data)
     const UprightRows upright(int(width), int(height), orientation);
     const std::optional<Rgba16Layout> sixteenBit = sixteenBitLayout(tiff.get());
     const bool alpha = hasAlpha(tiff.get());
-    QImage image(upright.uprightSize(), alpha ? QImage::Format_ARGB32 : QImage::Format_RGB32);
+    QImage image = newPicture(upright.uprightSize().width(), upright.uprightSize().height(),
+                              alpha ? QImage::Format_ARGB32 : QImage::Format_RGB32);
     if (image.isNull())
         return decodeFailure(kImageMemoryError);
     int code = kImageOk;
