@@ -152,7 +152,7 @@ std::optional<OurRun> timedOurs(const QString& input, const QString& output)
     QImage picture(input);
     const Times read{double(timer.nsecsElapsed()) / 1e6, processCpuMs() - cpuBefore};
     const qint64 turnStart = timer.nsecsElapsed();
-    picture = pixora::orient(picture, {false, false, 1});
+    picture = pixora::orient(std::move(picture), {false, false, 1});
     picture = pixora::cropFrom(picture, kCropXPx, kCropYPx);
     const qint64 reduceStart = timer.nsecsElapsed();
     const pixora::ReducedPicture reduced =

@@ -41,9 +41,25 @@ QImage turnClockwise32(const QImage& image)
     return turned;
 }
 
+// Qt mirrors into a copy whenever it does not own the picture's memory (newPicture's, for
+// one), so 32-bit pictures are mirrored here, in place unless shared.
+void mirror32(QImage& image, bool reverse, bool flip)
+{
+    const int w = image.width(), h = image.height();
+    uchar* bits = image.bits();
+    const qsizetype rowBytes = image.bytesPerLine();
+    const auto row = [&](int y) { return reinterpret_cast<quint32*>(bits + qsizetype(y) * rowBytes); };
+    if (flip)
+        for (int y = 0; y < h / 2; ++y)
+            std::swap_ranges(row(y), row(y) + w, row(h - 1 - y));
+    if (reverse)
+        for (int y = 0; y < h; ++y)
+            std::reverse(row(y), row(y) + w);
+}
+
 } // namespace
 
-QImage orient(const QImage& image, const Orientation& orientation)
+QImage orient(QImage image, const Orientation& orientation)
 {
     const int rotation = orientation.rotation >= 0 && orientation.rotation <= 3 ? orientation.rotation : 0;
     // A half turn is the same as mirroring both ways, so it folds into the mirror step; what is left is at most
@@ -53,7 +69,11 @@ QImage orient(const QImage& image, const Orientation& orientation)
         flip = !flip;
         reverse = !reverse;
     }
-    QImage result = flip || reverse ? image.mirrored(reverse, flip) : image;
+    QImage result = std::move(image);
+    if ((flip || reverse) && result.depth() == 32)
+        mirror32(result, reverse, flip);
+    else if (flip || reverse)
+        result = std::move(result).mirrored(reverse, flip);
     if (result.isNull() || rotation % 2 == 0)
         return result;
     if (result.depth() == 32)
