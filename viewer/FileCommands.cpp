@@ -166,7 +166,7 @@ QString frmPixoDemo::printOnChosenPrinter()
                                       QPageLayout::Point, choice.printableMargins));
     if (!PrintImage(printer))
         return QStringLiteral("The print job could not be prepared.");
-    const QString answer = printSystem_->submit(choice.printer, printer.outputFileName(), jobName);
+    const QString answer = printSystem_->submit(choice, printer.outputFileName(), jobName);
     if (!answer.isEmpty())
         return QStringLiteral("The printer \"%1\" did not take the print job.\n\n%2").arg(choice.printer, answer);
     return QString();

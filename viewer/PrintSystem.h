@@ -10,6 +10,7 @@ struct PrinterChoice {
     Outcome outcome = Outcome::NoPrinter;
     QString printer;                        // the print queue's name
     QPageSize pageSize{QPageSize::A4};      // the printer's default sheet
+    QString media;                          // the print system's name for that sheet
     QMarginsF printableMargins;             // points along each edge of the sheet the printer cannot print on
     QString answer;                         // the print system's own words when it is down
 };
@@ -20,9 +21,9 @@ public:
     virtual ~PrintSystem() = default;
     // The default printer, or the first one when printers exist but none is the default.
     virtual PrinterChoice choosePrinter() = 0;
-    // Hands a PDF document to `printer` as a job named `title`. Empty when the printer took the job,
-    // otherwise the print system's answer.
-    virtual QString submit(const QString& printer, const QString& pdfPath, const QString& title) = 0;
+    // Hands a PDF document laid out on the chosen printer's sheet to that printer, unscaled, as a job named
+    // `title`. Empty when the printer took the job, otherwise the print system's answer.
+    virtual QString submit(const PrinterChoice& printer, const QString& pdfPath, const QString& title) = 0;
 };
 
 // The desktop's print system (CUPS).

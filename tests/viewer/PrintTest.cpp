@@ -37,14 +37,14 @@ public:
 
     PrinterChoice choosePrinter() override { return choice; }
 
-    QString submit(const QString& printer, const QString& pdfPath, const QString& title) override
+    QString submit(const PrinterChoice& printer, const QString& pdfPath, const QString& title) override
     {
         if (!refusal.isEmpty())
             return refusal;
         QFile file(pdfPath);
         if (!file.open(QIODevice::ReadOnly))
             return QStringLiteral("no document");
-        jobs->push_back({printer, title, file.readAll()});
+        jobs->push_back({printer.printer, title, file.readAll()});
         return QString();
     }
 };
