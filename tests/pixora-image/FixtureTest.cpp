@@ -55,6 +55,8 @@ const Fixture kFixtures[] = {
          expectPixel(image, 10, 10, qRgba(0, 0, 0, 0));    // outside: nothing drawn
          expectPixel(image, 70, 30, qRgba(0, 0, 0, 0));
      }},
+    // Found by fuzzing: a string length of -1 made the text be read up to a zero byte, past the file.
+    {"wmf-text-length-minus-one.wmf", pixora::kImageUnreadable, {}},
     {"wmf-plain-himetric-inch-square.wmf", pixora::kImageOk,
      [](const QImage& image) {
          EXPECT_NEAR(image.width(), 96, 2);  // one inch at 96 dpi

@@ -11,6 +11,7 @@
 #include <QPolygonF>
 
 #include <cmath>
+#include <optional>
 
 namespace pixora::wmf {
 
@@ -26,6 +27,18 @@ QPolygonF readPoints(ByteReader& in, int count, const QTransform& toDevice)
         polygon.append(toDevice.map(QPointF(x, y)));
     }
     return polygon;
+}
+
+// The string of a text record. Its length comes from the file, so it is checked against
+// the bytes the record holds; a negative one or one past the record drops the record.
+std::optional<QByteArray> readString(ByteReader& in, int16_t length)
+{
+    const uint8_t* text = length >= 0 ? in.bytes(length) : nullptr;
+    if (!text)
+        return std::nullopt;
+    if (length % 2 != 0 && in.remaining() > 0)
+        in.skip(1);  // strings are padded to whole words
+    return QByteArray(reinterpret_cast<const char*>(text), length);
 }
 
 // Angle in degrees (counter-clockwise, as QPainter wants) of a point seen from the centre.
@@ -230,11 +243,11 @@ void Player::drawRecord(uint16_t function, ByteReader& in, QByteArrayView params
     }
     case kTextOut: {
         const int16_t length = in.s16();
-        const uint8_t* text = in.bytes(qMax<int16_t>(length, 0) + (length & 1));
+        const std::optional<QByteArray> text = readString(in, length);
         const int16_t y = in.s16();
         const int16_t x = in.s16();
         if (text && in.ok())
-            drawText(QPointF(x, y), QByteArray(reinterpret_cast<const char*>(text), length), {});
+            drawText(QPointF(x, y), *text, {});
         return;
     }
     case kExtTextOut: {
@@ -244,12 +257,13 @@ void Player::drawRecord(uint16_t function, ByteReader& in, QByteArrayView params
         const uint16_t options = in.u16();
         if (options & 0x0006)
             in.skip(8);  // clipping or opaquing rectangle
-        const uint8_t* text = in.bytes(qMax<int16_t>(length, 0) + (length & 1));
+        const std::optional<QByteArray> text = readString(in, length);
+        if (!text)
+            return;
         QList<int16_t> advances;
-        while (advances.size() < length && in.remaining() >= 2)
+        while (advances.size() < text->size() && in.remaining() >= 2)
             advances.append(in.s16());
-        if (text)
-            drawText(QPointF(x, y), QByteArray(reinterpret_cast<const char*>(text), length), advances);
+        drawText(QPointF(x, y), *text, advances);
         return;
     }
     case kPatBlt: {
