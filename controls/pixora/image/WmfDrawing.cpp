@@ -61,8 +61,8 @@ double angleOf(const QRectF& box, QPointF p)
 // Work beyond the pixels a drawing fills, in units of about a nanosecond of painting (see
 // WorkBudget), as measured on Qt's raster engine.
 constexpr qint64 kShapeCost = 256;            // setting up any one drawing
-constexpr qint64 kStrokeCostPerPixel = 64;    // per pixel of an outline's length, antialiased
-constexpr qint64 kEdgeCostPerRow = 40;        // per edge of a filled polygon and row it spans
+constexpr qint64 kStrokeCostPerPixel = 96;    // per pixel of an outline's length, antialiased
+constexpr qint64 kEdgeCostPerRow = 128;       // per edge of a filled polygon and row it crosses
 constexpr qint64 kGlyphCost = 2048;           // drawing one character, besides its area
 constexpr qint64 kGlyphCostPerPixel = 16;     // per pixel of a character's square
 constexpr qint64 kGlyphLayoutCost = 64;       // measuring one character
@@ -81,10 +81,16 @@ double lengthOf(const QPolygonF& polygon, bool closed)
     return length;
 }
 
-// Filling a polygon crosses every edge on every row it spans.
-qint64 scanCost(qsizetype points, const QRectF& bounds)
+// Filling a polygon crosses each edge on every row the edge spans: a convex outline costs
+// two edges a row however many points it has, a star of long edges costs all of them.
+qint64 scanCost(const QPolygonF& polygon, const QRectF& canvas)
 {
-    return qint64(points) * qint64(std::min(bounds.height(), 1e6)) * kEdgeCostPerRow;
+    double rows = 0;
+    for (qsizetype i = 0; i < polygon.size(); ++i) {
+        const double dy = std::abs(polygon[i].y() - polygon[(i + 1) % polygon.size()].y());
+        rows += std::min(dy, canvas.height());
+    }
+    return qint64(std::min(rows, 1e12)) * kEdgeCostPerRow;
 }
 
 } // namespace
@@ -249,7 +255,7 @@ void Player::drawRecord(uint16_t function, ByteReader& in, QByteArrayView params
                  kShapeCost + strokeCost(lengthOf(polygon, false)), false,
                  [&](QPainter& p) { p.drawPolyline(polygon); });
         } else {
-            fillAndStroke(bounds, lengthOf(polygon, true), scanCost(polygon.size(), bounds & canvas_),
+            fillAndStroke(bounds, lengthOf(polygon, true), scanCost(polygon, canvas_),
                           [&](QPainter& p) { p.drawPolygon(polygon, dc_.fillRule); });
         }
         return;
@@ -262,16 +268,16 @@ void Player::drawRecord(uint16_t function, ByteReader& in, QByteArrayView params
         QPainterPath path;
         path.setFillRule(dc_.fillRule);
         double length = 0;
-        qsizetype points = 0;
+        qint64 fillCost = 0;
         for (int count : counts) {
             const QPolygonF polygon = readPoints(in, count, toDevice());
             length += lengthOf(polygon, true);
-            points += polygon.size();
+            fillCost += scanCost(polygon, canvas_);
             path.addPolygon(polygon);
             path.closeSubpath();
         }
         const QRectF bounds = path.boundingRect();
-        fillAndStroke(bounds, length, scanCost(points, bounds & canvas_), [&](QPainter& p) { p.drawPath(path); });
+        fillAndStroke(bounds, length, fillCost, [&](QPainter& p) { p.drawPath(path); });
         return;
     }
     case kRectangle:

@@ -56,9 +56,9 @@ struct DeviceContext {
 // more than any real picture needs, and is refused rather than worked through.
 class WorkBudget {
 public:
-    // About two seconds of painting, some forty times what the largest real picture we know
+    // About four seconds of painting, some ninety times what the largest real picture we know
     // needs.
-    static constexpr qint64 kUnits = qint64(1) << 31;
+    static constexpr qint64 kUnits = qint64(1) << 32;
 
     // False, from then on, once the whole budget is spent.
     bool spend(qint64 units)
