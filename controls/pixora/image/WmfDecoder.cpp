@@ -19,9 +19,10 @@ constexpr qsizetype kPlaceableHeaderBytes = 22;
 constexpr qsizetype kStandardHeaderBytes = 18;
 constexpr double kPixelsPerInch = 96.0;
 // Without a placeable header, metafile units are taken as twips when the file sets its
-// window, and as points when it draws in plain device units.
+// window, and as pixels when it draws in plain device units (in MM_TEXT a logical unit is a
+// device pixel: positions and font heights alike).
 constexpr double kPixelsPerTwip = kPixelsPerInch / 1440.0;
-constexpr double kPixelsPerPoint = kPixelsPerInch / 72.0;
+constexpr double kPixelsPerDeviceUnit = 1.0;
 constexpr uint16_t kSetWindowExtFunction = 0x020C;
 // Vector pictures scale without loss: one whose natural size is larger than this on a side
 // is drawn smaller instead of filling memory with a picture no screen can show.
@@ -154,7 +155,7 @@ DecodeResult decodeWmf(QByteArrayView data)
     }
 
     // A plain metafile has no frame: its size is the extent of what it draws.
-    const double unitScale = setsWindowExtent(records) ? kPixelsPerTwip : kPixelsPerPoint;
+    const double unitScale = setsWindowExtent(records) ? kPixelsPerTwip : kPixelsPerDeviceUnit;
     const std::optional<QRectF> drawn = measure(records, {QRectF(), QRectF(), h.objectCount, unitScale}, budget, error);
     if (!drawn)
         return decodeFailure(error);

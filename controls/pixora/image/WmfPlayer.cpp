@@ -4,6 +4,7 @@
 #include "BmpDecoder.h"
 #include "ByteReader.h"
 #include "WmfRecords.h"
+#include "WmfText.h"
 
 #include <cmath>
 #include <span>
@@ -390,7 +391,8 @@ void Player::playRecord(uint16_t function, QByteArrayView params)
         in.skip(4);  // precision, clipping, quality, pitch and family
         const QByteArrayView rest = params.sliced(qMin<qsizetype>(18, params.size()));
         const qsizetype nameEnd = rest.indexOf('\0');
-        font.font.setFamily(QString::fromLatin1(rest.first(nameEnd < 0 ? qMin<qsizetype>(rest.size(), 32) : nameEnd)));
+        font.font = textFont(QString::fromLatin1(rest.first(nameEnd < 0 ? qMin<qsizetype>(rest.size(), 32) : nameEnd)),
+                             font.symbol);
         font.font.setWeight(weight >= 600 ? QFont::Bold : QFont::Normal);
         font.font.setItalic(italic);
         font.font.setUnderline(underline);
