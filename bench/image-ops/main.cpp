@@ -5,8 +5,8 @@
 //   vs ImageMagick doing the same. Both read the same PPM and write an uncompressed 8-bit BMP with a colour
 //   table (ImageMagick would run-length encode it unless told not to), so that file compression does not hide
 //   the work. ImageMagick's time includes starting the program, so reading the PPM alone is timed on both sides
-//   too; it may use both processor cores where ours uses one, so the processor time of all threads is shown
-//   beside the elapsed time.
+//   too; both sides may use every processor core (ours dithers in bands on threads), so the processor time of
+//   all threads is shown beside the elapsed time.
 #include "ColourReduction.h"
 #include "Crop.h"
 #include "ImageDecoder.h"
