@@ -106,9 +106,8 @@ void toDisplayPixels(uint32_t* pixels, qsizetype count, bool alpha)
 {
     for (uint32_t* pixel = pixels; pixel != pixels + count; ++pixel) {
         const uint32_t abgr = *pixel;
-        const QRgb premultiplied = qRgba(int(TIFFGetR(abgr)), int(TIFFGetG(abgr)), int(TIFFGetB(abgr)),
-                                         alpha ? int(TIFFGetA(abgr)) : 255);
-        *pixel = alpha ? qUnpremultiply(premultiplied) : premultiplied;
+        const QRgb argb = (abgr & 0xFF00FF00u) | ((abgr & 0xFFu) << 16) | ((abgr >> 16) & 0xFFu);
+        *pixel = !alpha ? argb | 0xFF000000u : qAlpha(argb) == 255 ? argb : qUnpremultiply(argb);
     }
 }
 

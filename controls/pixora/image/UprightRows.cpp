@@ -44,16 +44,21 @@ void UprightRows::put(QImage& target, int firstRow, int count, const uchar* rows
     const bool columnFromEnd = orientation_ == 6 || orientation_ == 7;
     uchar* bits = target.bits();
     const qsizetype targetRowBytes = target.bytesPerLine();
+    const quint32* from[kTilePx];
     for (int tileI = 0; tileI < count; tileI += kTilePx) {
-        const int endI = std::min(tileI + kTilePx, count);
+        const int tileRows = std::min(kTilePx, count - tileI);
+        for (int k = 0; k < tileRows; ++k)
+            from[k] = storedRow(tileI + k);
+        // Upright column of the tile's first stored row, and the step to the next one.
+        const int firstColumn = columnFromEnd ? height_ - 1 - (firstRow + tileI) : firstRow + tileI;
+        const int step = columnFromEnd ? -1 : 1;
         for (int tileX = 0; tileX < width_; tileX += kTilePx) {
             const int endX = std::min(tileX + kTilePx, width_);
             for (int x = tileX; x < endX; ++x) {
-                auto* to = reinterpret_cast<quint32*>(bits + qsizetype(rowFromEnd ? width_ - 1 - x : x) * targetRowBytes);
-                for (int i = tileI; i < endI; ++i) {
-                    const int y = firstRow + i;
-                    to[columnFromEnd ? height_ - 1 - y : y] = storedRow(i)[x];
-                }
+                auto* to = reinterpret_cast<quint32*>(bits + qsizetype(rowFromEnd ? width_ - 1 - x : x) * targetRowBytes)
+                    + firstColumn;
+                for (int k = 0; k < tileRows; ++k, to += step)
+                    *to = from[k][x];
             }
         }
     }
