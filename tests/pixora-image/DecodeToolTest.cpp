@@ -36,9 +36,9 @@ QImage decodeWith(const QStringList& arguments)
 {
     QTemporaryDir folder;
     const QString output = folder.filePath("out.png");
-    QStringList all = arguments;
-    all.replaceInStrings("OUT", output);
-    all.replaceInStrings("IN", kPicture);
+    QStringList all;
+    for (const QString& argument : arguments)
+        all.append(argument == "IN" ? kPicture : argument == "OUT" ? output : argument);
     if (runTool(all).exitCode != 0)
         return {};
     return QImage(output).convertToFormat(QImage::Format_ARGB32);
