@@ -2,6 +2,8 @@
 
 #include <QEventLoop>
 
+#include <exception>
+#include <new>
 #include <thread>
 
 namespace pixora {
@@ -11,7 +13,15 @@ DecodeResult loadPictureBesideWindow(const QString& path, const LoadSettings& se
     DecodeResult result;
     QEventLoop waiting;
     std::thread worker([&] {
-        result = loadPicture(path, settings);
+        // An exception must not leave the thread (that would end the program): it becomes
+        // the load's error code.
+        try {
+            result = loadPicture(path, settings);
+        } catch (const std::bad_alloc&) {
+            result = decodeFailure(kImageMemoryError);
+        } catch (const std::exception&) {
+            result = decodeFailure(kImageUnreadable);
+        }
         // Queued, so it takes effect inside exec() even when the load ends before it starts.
         QMetaObject::invokeMethod(&waiting, &QEventLoop::quit, Qt::QueuedConnection);
     });
