@@ -6,6 +6,7 @@
 #include <QCommandLineParser>
 #include <QGuiApplication>
 #include <QImage>
+#include <QImageWriter>
 #include <QStringList>
 
 #include <climits>
@@ -13,6 +14,10 @@
 #include <optional>
 
 namespace {
+
+// zlib's fastest level: the files are for tests and benches, and writing a picture of many
+// megapixels at the default level takes far longer than loading it.
+constexpr int kPngQuality = 80;
 
 constexpr const char* kUsage =
     "usage: pixora-decode [--flip] [--reverse] [--rotation N] [--crop X,Y] [--palette N] [--dither N] "
@@ -107,9 +112,13 @@ int main(int argc, char** argv)
         return 1;
     }
     QImage shown = std::move(result.image);
-    if (shown.format() != QImage::Format_Indexed8)
-        shown.convertTo(QImage::Format_RGBA8888);  // in place: a big picture is not copied
-    if (!shown.save(request->output, "png")) {
+    // An opaque picture's alpha bytes are already 255: read as ARGB32 it is written with an
+    // alpha channel like every other, and a big picture is not converted into a copy.
+    if (shown.format() == QImage::Format_RGB32)
+        shown.reinterpretAsFormat(QImage::Format_ARGB32);
+    QImageWriter writer(request->output, "png");
+    writer.setQuality(kPngQuality);
+    if (!writer.write(shown)) {
         std::fprintf(stderr, "pixora-decode: cannot write %s\n", qPrintable(request->output));
         return 1;
     }
