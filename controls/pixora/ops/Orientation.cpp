@@ -5,12 +5,16 @@
 #include <QColorSpace>
 #include <QTransform>
 #include <algorithm>
+#include <thread>
+#include <vector>
 
 namespace pixora {
 
 namespace {
 
-constexpr int kTilePx = 32;   // a tile of source rows and its turned rows both stay in the first-level cache
+constexpr int kTilePx = 32;
+constexpr qint64 kMinThreadPixels = 1 << 20;  // smaller pictures are not worth a thread
+constexpr int kMaxBands = 8;   // a tile of source rows and its turned rows both stay in the first-level cache
 
 // A quarter turn clockwise of a 32-bit picture, tile by tile so that neither side is walked down a column.
 QImage turnClockwise32(const QImage& image)
@@ -27,17 +31,29 @@ QImage turnClockwise32(const QImage& image)
     uchar* to = turned.bits();
     const qsizetype toRowBytes = turned.bytesPerLine();
     // Source pixel (x, y) lands at column h - 1 - y of row x.
-    for (int tileY = 0; tileY < h; tileY += kTilePx) {
-        const int endY = std::min(tileY + kTilePx, h);
-        for (int tileX = 0; tileX < w; tileX += kTilePx) {
-            const int endX = std::min(tileX + kTilePx, w);
-            for (int x = tileX; x < endX; ++x) {
-                auto* row = reinterpret_cast<quint32*>(to + qsizetype(x) * toRowBytes) + (h - 1);
-                for (int y = tileY; y < endY; ++y)
-                    row[-y] = reinterpret_cast<const quint32*>(from + qsizetype(y) * fromRowBytes)[x];
+    const auto turnRows = [&](int firstY, int endRow) {
+        for (int tileY = firstY; tileY < endRow; tileY += kTilePx) {
+            const int endY = std::min(tileY + kTilePx, endRow);
+            for (int tileX = 0; tileX < w; tileX += kTilePx) {
+                const int endX = std::min(tileX + kTilePx, w);
+                for (int x = tileX; x < endX; ++x) {
+                    auto* row = reinterpret_cast<quint32*>(to + qsizetype(x) * toRowBytes) + (h - 1);
+                    for (int y = tileY; y < endY; ++y)
+                        row[-y] = reinterpret_cast<const quint32*>(from + qsizetype(y) * fromRowBytes)[x];
+                }
             }
         }
-    }
+    };
+    // Bands of source rows on every core; each writes its own columns of the turned picture.
+    const qint64 pixels = qint64(w) * h;
+    const int bands = pixels < kMinThreadPixels ? 1 : std::clamp(int(std::thread::hardware_concurrency()), 1, kMaxBands);
+    const auto bandStart = [&](int i) { return h / kTilePx * i / bands * kTilePx; };
+    std::vector<std::thread> helpers;
+    for (int i = 1; i < bands; ++i)
+        helpers.emplace_back(turnRows, bandStart(i), i + 1 < bands ? bandStart(i + 1) : h);
+    turnRows(0, bands > 1 ? bandStart(1) : h);
+    for (std::thread& helper : helpers)
+        helper.join();
     return turned;
 }
 
