@@ -104,6 +104,11 @@ const Fixture kFixtures[] = {
          expectPixel(image, 0, 0, qRgb(19, 19, 19));
          expectPixel(image, 0, 1, qRgb(0, 0, 0));
      }},
+    {"tiff-16bit-white-is-zero-rounds.tif", pixora::kImageOk,
+     [](const QImage& image) {
+         expectPixel(image, 0, 0, qRgb(236, 236, 236));
+         expectPixel(image, 1, 0, qRgb(255, 255, 255));
+     }},
     {"tiff-16bit-faint-associated-alpha.tif", pixora::kImageOk,
      [](const QImage& image) { expectPixel(image, 0, 0, qRgba(128, 128, 128, 3)); }},
 };

@@ -115,6 +115,7 @@ struct Rgba16Layout {
     int colours = 0;      // 1 grey or 3 RGB samples
     int samples = 0;      // per pixel, extra samples included
     uint16_t alpha = EXTRASAMPLE_UNSPECIFIED;
+    bool zeroIsWhite = false;
 };
 
 // 16-bit samples in strips, grey or RGB with at most one extra sample: read here so that
@@ -129,11 +130,13 @@ std::optional<Rgba16Layout> sixteenBitLayout(TIFF* tiff)
     TIFFGetFieldDefaulted(tiff, TIFFTAG_SAMPLEFORMAT, &format);
     if (!TIFFGetField(tiff, TIFFTAG_PHOTOMETRIC, &photometric))
         return std::nullopt;
-    const int colours = photometric == PHOTOMETRIC_MINISBLACK ? 1 : photometric == PHOTOMETRIC_RGB ? 3 : 0;
+    const bool grey = photometric == PHOTOMETRIC_MINISBLACK || photometric == PHOTOMETRIC_MINISWHITE;
+    const int colours = grey ? 1 : photometric == PHOTOMETRIC_RGB ? 3 : 0;
     if (bits != 16 || colours == 0 || planar != PLANARCONFIG_CONTIG || format != SAMPLEFORMAT_UINT
         || TIFFIsTiled(tiff) || samples < colours || samples > colours + 1)
         return std::nullopt;
-    return Rgba16Layout{colours, samples, samples > colours ? alphaKind(tiff) : uint16_t(EXTRASAMPLE_UNSPECIFIED)};
+    return Rgba16Layout{colours, samples, samples > colours ? alphaKind(tiff) : uint16_t(EXTRASAMPLE_UNSPECIFIED),
+                        photometric == PHOTOMETRIC_MINISWHITE};
 }
 
 uint8_t roundTo8(uint32_t value)
@@ -144,9 +147,10 @@ uint8_t roundTo8(uint32_t value)
 void sixteenBitRowToPixels(const uint16_t* in, const Rgba16Layout& layout, int width, QRgb* out)
 {
     for (int x = 0; x < width; ++x, in += layout.samples) {
-        uint32_t red = in[0];
-        uint32_t green = in[layout.colours == 3 ? 1 : 0];
-        uint32_t blue = in[layout.colours == 3 ? 2 : 0];
+        const uint32_t first = layout.zeroIsWhite ? 65535u - in[0] : in[0];
+        uint32_t red = first;
+        uint32_t green = layout.colours == 3 ? in[1] : first;
+        uint32_t blue = layout.colours == 3 ? in[2] : first;
         uint32_t alpha = 65535;
         if (layout.alpha == EXTRASAMPLE_ASSOCALPHA || layout.alpha == EXTRASAMPLE_UNASSALPHA)
             alpha = in[layout.colours];
