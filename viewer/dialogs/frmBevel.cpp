@@ -98,9 +98,8 @@ frmBevel::frmBevel(QWidget* parent, BevelSettingsRecord& settings)
     buildBorder();
     CMDialog1 = new CommonDialog(this);
 
-    // Only these take the focus; labels, panels and frames do not.
-    const QList<QWidget*> tabOrder = {cmdOK,      lblOColor1, lblOColor2, lblIColor1,     lblIColor2, lblBorderColor,
-                                      comboOStyle, txtOWidth, txtIWidth,  txtBorderWidth, comboIStyle};
+    // Only these take the focus; labels (the swatches among them), panels and frames do not.
+    const QList<QWidget*> tabOrder = {cmdOK, comboOStyle, txtOWidth, txtIWidth, txtBorderWidth, comboIStyle};
     for (qsizetype i = 1; i < tabOrder.size(); ++i)
         setTabOrder(tabOrder[i - 1], tabOrder[i]);
     for (QLineEdit* box : {txtOWidth, txtIWidth, txtBorderWidth})
