@@ -78,8 +78,8 @@ Panel3D* inputPanel(QWidget* frame, const char* name, double left, double top, d
     return panel;
 }
 
-// Keeps Enter in a chooser's edit field from picking the row whose text was typed: only choosing a row
-// from the list changes a setting.
+// Keeps Enter in a chooser from picking the row whose text was typed, and from reaching the dialog, where it
+// would press OK: only choosing a row from the list changes a setting.
 class TypedTextIgnorer : public QObject {
 public:
     using QObject::QObject;
@@ -102,7 +102,12 @@ QComboBox* chooser(Panel3D* panel, const char* name, QLabel* caption)
     box->setObjectName(QLatin1String(name));
     box->setEditable(true);
     box->setInsertPolicy(QComboBox::NoInsert);
-    box->lineEdit()->installEventFilter(new TypedTextIgnorer(box));
+    // Typed text is never completed to a row, nor taken as the row it names when the field loses the focus.
+    box->setCompleter(nullptr);
+    QObject::disconnect(box->lineEdit(), &QLineEdit::editingFinished, box, nullptr);
+    auto* ignorer = new TypedTextIgnorer(box);
+    box->installEventFilter(ignorer);
+    box->lineEdit()->installEventFilter(ignorer);
     box->setMaxVisibleItems(16);
     QPalette pal = box->palette();
     pal.setColor(QPalette::Base, QColor(kLightGrey));
