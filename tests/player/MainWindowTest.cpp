@@ -15,6 +15,8 @@
 #include <QRadioButton>
 #include <QDialog>
 #include <QDir>
+#include <QFile>
+#include <QFileDialog>
 #include <QEventLoop>
 #include <QLabel>
 #include <QLineEdit>
@@ -83,6 +85,7 @@ private slots:
     void choosingAFileSetsTheDeviceTypeAndEmptiesThePanels();
     void choosingAFileWithAutoPlayPollsAndSendsNoCommand();
     void cancellingTheFileDialogChangesNothing();
+    void fileDialogStartsWithBothVideoPatternsAndFiltersByATypedOne();
     void setupEffectsCopiesTheSettingsThroughTheRecord();
     void setupEffectsKeepsTheEffectSwitch();
     void infoAndAboutOpenModallyWithTheProgramsLogo();
@@ -608,6 +611,29 @@ void MainWindowTest::cancellingTheFileDialogChangesNothing()
     for (const Shown& shown : before)
         QCOMPARE(p.panel(shown.name), shown.text);
     QCOMPARE(p.movra()->Command(), command);
+}
+
+void MainWindowTest::fileDialogStartsWithBothVideoPatternsAndFiltersByATypedOne()
+{
+    QTemporaryDir dir;
+    for (const char* name : {"one.avi", "two.MOV", "three.mpg"}) {
+        QFile file(dir.filePath(QLatin1String(name)));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+    }
+    PlayerWindow p;
+    QString startText;
+    QStringList listed;
+    answerNextModal([&](QWidget* modal) {
+        auto* dialog = static_cast<QFileDialog*>(modal);
+        startText = nameBoxText(dialog);
+        dialog->setDirectory(dir.path());
+        typeIntoNameBox(dialog, QStringLiteral("*.mov"));
+        listed = namesListed(dialog);
+        dialog->reject();
+    }, "QFileDialog");
+    p.trigger("mnuSelFile");
+    QCOMPARE(startText, QStringLiteral("*.AVI;*.MOV"));
+    QCOMPARE(listed, QStringList({"two.MOV"}));
 }
 
 void MainWindowTest::setupEffectsCopiesTheSettingsThroughTheRecord()

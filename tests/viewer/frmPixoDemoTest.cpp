@@ -6,7 +6,10 @@
 #include "frmPixoDemo.h"
 
 #include <QAction>
+#include <QDir>
 #include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -204,6 +207,67 @@ private slots:
         open(QString());
         QVERIFY(again.seen);
         QCOMPARE(window->windowTitle(), QStringLiteral("Lumora Professional Pixora Control Demo"));
+    }
+
+    void missingFileTypedIntoOpenIsReportedByTheControl()
+    {
+        open(makePicture("first.png", QSize(8, 8)));
+        QSignalSpy beeps(&platform::desktopEvents(), &platform::DesktopEvents::beeped);
+        // The dialog hands the typed name on instead of refusing it with a box of its own.
+        const SeenMessage seen = openExpectingError(dir.filePath("no such picture.bmp"));
+        QVERIFY(seen.seen);
+        QCOMPARE(seen.title, QStringLiteral("Pixora Error"));
+        QCOMPARE(seen.text, QStringLiteral("Cannot find the image file."));
+        QCOMPARE(seen.icon, int(QMessageBox::Critical));
+        QCOMPARE(beeps.count(), 1);
+        QCOMPARE(window->windowTitle(), QStringLiteral("Lumora Professional Pixora Control Demo"));
+        QVERIFY(!menu("mnuReload")->isEnabled());
+        QVERIFY(!child<QMenu>("mnuOptions")->menuAction()->isEnabled());
+        QVERIFY(!pixo()->isVisible());
+    }
+
+    void openDialogStartsWithAllFilesAndKeepsTheChosenType()
+    {
+        QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("types")));
+        makePicture("types/a.png", QSize(4, 4));
+        const QString bmp = makePicture("types/b.bmp", QSize(4, 4));
+        makePicture("types/c.BMP", QSize(4, 4));
+        open(dir.filePath("types/a.png"));
+
+        QString startText;
+        QStringList afterPattern, afterType;
+        bool stillOpen = false;
+        answerNextModal([&](QWidget* modal) {
+            auto* dialog = static_cast<QFileDialog*>(modal);
+            startText = nameBoxText(dialog);
+            // A pattern in the name box filters the list; the dialog stays open.
+            typeIntoNameBox(dialog, QStringLiteral("*.bmp"));
+            stillOpen = dialog->isVisible();
+            afterPattern = namesListed(dialog);
+            dialog->selectNameFilter(QStringLiteral("PNG (*.png *.PNG)"));
+            afterType = namesListed(dialog);
+            dialog->selectNameFilter(QStringLiteral("BMP (*.bmp *.BMP)"));
+            typeIntoNameBox(dialog, QStringLiteral("b.bmp"));
+        }, "QFileDialog");
+        menu("mnuOpen")->trigger();
+        QCOMPARE(startText, QStringLiteral("*.*"));
+        QVERIFY(stillOpen);
+        QCOMPARE(afterPattern, QStringList({"b.bmp", "c.BMP"}));
+        QCOMPARE(afterType, QStringList({"a.png"}));
+        QCOMPARE(pixo()->FileName(), bmp);
+
+        // The next opening starts in the same folder with the same file type.
+        QString kept;
+        QString folder;
+        answerNextModal([&](QWidget* modal) {
+            auto* dialog = static_cast<QFileDialog*>(modal);
+            kept = dialog->selectedNameFilter();
+            folder = dialog->directory().absolutePath();
+            dialog->reject();
+        }, "QFileDialog");
+        menu("mnuOpen")->trigger();
+        QCOMPARE(kept, QStringLiteral("BMP (*.bmp *.BMP)"));
+        QCOMPARE(folder, QFileInfo(bmp).absolutePath());
     }
 
     void reloadAfterDeletionKeepsCaptionAndReportsMissingFile()
