@@ -7,6 +7,7 @@
 #include "Frame3D.h"
 #include "Panel3D.h"
 #include "Twips.h"
+#include "WindowFont.h"
 
 #include <QComboBox>
 #include <QKeyEvent>
@@ -19,7 +20,6 @@
 namespace {
 
 constexpr QRgb kLightGrey = qRgb(192, 192, 192);
-constexpr double kFontPoints = 8.25;
 
 constexpr double kFrameWidthTwips = 4605;
 constexpr double kInputLeftTwips = 1080;
@@ -214,12 +214,7 @@ void frmSelectEffect::buildWindow()
     pal.setColor(QPalette::Window, QColor(kLightGrey));
     setPalette(pal);
     setAutoFillBackground(true);
-    QFont dialogFont = font();
-    dialogFont.setPointSizeF(kFontPoints);
-    dialogFont.setBold(true);
-    // The layout was drawn for a narrow bitmap font; a condensed face keeps the captions inside their frames.
-    dialogFont.setStretch(QFont::SemiCondensed);
-    setFont(dialogFont);
+    setFont(platform::windowFont());
     if (variant_ == EffectDialogVariant::Viewer) {
         setWindowTitle(QStringLiteral("Lumora/Kit Effects Setup"));
         platform::sizeWindowTwips(this, 8580, 6585);

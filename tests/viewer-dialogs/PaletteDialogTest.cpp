@@ -119,18 +119,18 @@ private slots:
         pixo.setPaletteType(1);
         pixo.setDitherType(2);
         frmPalette dialog(&pixo);
-        QTest::mouseClick(dialog.optGrayscale, Qt::LeftButton);
+        clickMark(dialog.optGrayscale);
         QVERIFY(!ditherGroupEnabled(dialog));
         QVERIFY(dialog.optOrdered->isChecked());
-        QTest::mouseClick(dialog.optFixed, Qt::LeftButton);
+        clickMark(dialog.optFixed);
         QVERIFY(ditherGroupEnabled(dialog));
-        QTest::mouseClick(dialog.optFS, Qt::LeftButton);
-        QTest::mouseClick(dialog.optOptimized, Qt::LeftButton);
+        clickMark(dialog.optFS);
+        clickMark(dialog.optOptimized);
         QVERIFY(!ditherGroupEnabled(dialog));
         // A disabled option takes no click.
-        QTest::mouseClick(dialog.optNone, Qt::LeftButton);
+        clickMark(dialog.optNone);
         QVERIFY(dialog.optFS->isChecked());
-        QTest::mouseClick(dialog.optGrayscale, Qt::LeftButton);
+        clickMark(dialog.optGrayscale);
         QTest::mouseClick(dialog.cmdOK, Qt::LeftButton);
         QCOMPARE(pixo.PaletteType(), 2);
         QCOMPARE(pixo.DitherType(), 1);
@@ -164,8 +164,8 @@ private slots:
         pixo.setPaletteType(0);
         pixo.setDitherType(0);
         frmPalette dialog(&pixo);
-        QTest::mouseClick(dialog.optFixed, Qt::LeftButton);
-        QTest::mouseClick(dialog.optOrdered, Qt::LeftButton);
+        clickMark(dialog.optFixed);
+        clickMark(dialog.optOrdered);
         QTest::mouseClick(dialog.cmdCancel, Qt::LeftButton);
         QCOMPARE(dialog.result(), int(QDialog::Rejected));
         QCOMPARE(pixo.PaletteType(), 0);

@@ -1,9 +1,18 @@
+#include "CaptionFit.h"
 #include "Desktop.h"
 #include "ModalDriver.h"
 #include "Panel3D.h"
 #include "Pixora.h"
 #include "Twips.h"
+#include "frmAbout.h"
+#include "frmBevel.h"
+#include "frmCancel.h"
+#include "frmCrop.h"
+#include "frmInfo.h"
+#include "frmPalette.h"
 #include "frmPixoDemo.h"
+#include "frmRotate.h"
+#include "frmSelectEffect.h"
 
 #include <QAction>
 #include <QDir>
@@ -207,6 +216,29 @@ private slots:
         open(QString());
         QVERIFY(again.seen);
         QCOMPARE(window->windowTitle(), QStringLiteral("Lumora Professional Pixora Control Demo"));
+    }
+
+    void everyCaptionFitsItsControl()
+    {
+        Pixora* control = pixo();
+        std::vector<std::unique_ptr<QWidget>> dialogs;
+        dialogs.emplace_back(new frmRotate(control, window.get()));
+        dialogs.emplace_back(new frmCrop(control, window.get()));
+        dialogs.emplace_back(new frmPalette(control, window.get()));
+        dialogs.emplace_back(new frmCancel(control, window.get()));
+        dialogs.emplace_back(new frmBevel(window.get()));
+        dialogs.emplace_back(new frmSelectEffect(EffectSettings, EffectDialogVariant::Viewer, window.get()));
+        dialogs.emplace_back(new frmAbout(window.get()));
+        dialogs.emplace_back(new frmInfo(window.get()));
+        QStringList cut = captionsCutOff(window.get());
+        for (const auto& dialog : dialogs) {
+            dialog->show();
+            QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
+            for (const QString& caption : captionsCutOff(dialog.get()))
+                cut << dialog->objectName() + QStringLiteral(" ") + caption;
+            dialog->hide();
+        }
+        QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QLatin1Char('\n'))));
     }
 
     void missingFileTypedIntoOpenIsReportedByTheControl()

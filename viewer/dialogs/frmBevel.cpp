@@ -7,6 +7,7 @@
 #include "NumberText.h"
 #include "Panel3D.h"
 #include "Twips.h"
+#include "WindowFont.h"
 
 #include <QComboBox>
 #include <QFocusEvent>
@@ -88,6 +89,7 @@ frmBevel::frmBevel(QWidget* parent, BevelSettingsRecord& settings)
     setObjectName(QStringLiteral("frmBevel"));
     setWindowTitle(QStringLiteral("Set the Border & Bevels"));
     dialogparts::paintBackground(this, QColor(dialogparts::kLightGrey));
+    setFont(platform::windowFont());
     platform::sizeWindowTwips(this, 3765, 4515);
     setFixedSize(size());
 

@@ -4,6 +4,7 @@
 #include "Option3D.h"
 #include "Pixora.h"
 #include "Twips.h"
+#include "WindowFont.h"
 
 #include <QKeyEvent>
 #include <QPushButton>
@@ -32,6 +33,7 @@ frmCancel::frmCancel(Pixora* pixo, QWidget* parent)
     setObjectName(QStringLiteral("frmCancel"));
     setWindowTitle(QStringLiteral("Select Effect Cancel Mode"));
     dialogparts::paintBackground(this, QColor(dialogparts::kLightGrey));
+    setFont(platform::windowFont());
     platform::sizeWindowTwips(this, 3615, 3915);
     setFixedSize(size());
 
