@@ -8,6 +8,7 @@
 #include "Panel3D.h"
 #include "Twips.h"
 #include "WindowFont.h"
+#include "TitleBar.h"
 
 #include <QComboBox>
 #include <QFocusEvent>
@@ -92,6 +93,7 @@ frmBevel::frmBevel(QWidget* parent, BevelSettingsRecord& settings)
     setFont(platform::windowFont());
     platform::sizeWindowTwips(this, 3765, 4515);
     setFixedSize(size());
+    platform::refuseTitleBarClose(this);
 
     pnlOK = panel(this, "pnlOK", 960, 3765, 1725, 495);
     cmdOK = dialogparts::pushButton(pnlOK, "cmdOK", QStringLiteral("OK"), 75, 75, 1560, 345);

@@ -1,0 +1,12 @@
+#pragma once
+
+class QWidget;
+
+namespace platform {
+
+// For a window designed without a close control. Window managers that honour the window's hints draw none; those
+// that always offer one (openbox does, whatever the hints say) find their close request refused here. Closing
+// from the program itself (OK, accept, close()) still works.
+void refuseTitleBarClose(QWidget* window);
+
+} // namespace platform
