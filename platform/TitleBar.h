@@ -9,4 +9,8 @@ namespace platform {
 // from the program itself (OK, accept, close()) still works.
 void refuseTitleBarClose(QWidget* window);
 
+// For a window designed without a minimize button: a window manager that offers one all the same (openbox does for
+// every titled window) finds the window back at once, as it finds a maximize button it cannot use.
+void refuseMinimize(QWidget* window);
+
 } // namespace platform

@@ -15,7 +15,8 @@ namespace {
 
 // A window manager frames a window only once it is shown, and the frame counts towards the window's size. Nothing
 // announces the frame's arrival, so after each showing the watcher looks for it for a short while and, when it
-// differs from the one the window was sized with, sizes and centres the window again.
+// differs from the one the window was sized with, sizes and centres the window again. Meanwhile the manager may
+// still carry out its own first placement after ours, so a window found elsewhere is put back.
 class FrameWatcher : public QObject {
 public:
     explicit FrameWatcher(QWidget& window) : QObject(&window), window_(window)
@@ -27,6 +28,7 @@ public:
     }
 
     QMargins sizedWith;
+    QRect placedAt;   // the whole window, frame included
 
 protected:
     bool eventFilter(QObject*, QEvent* event) override
@@ -47,9 +49,8 @@ private:
         if (--looksLeft_ <= 0 || !window_.isVisible())
             look_.stop();
         const QWindow* native = window_.windowHandle();
-        if (!native || native->frameMargins() == sizedWith)
+        if (!native || (native->frameMargins() == sizedWith && window_.frameGeometry() == placedAt))
             return;
-        look_.stop();
         SizeAndCentreForm(window_);
     }
 
@@ -99,8 +100,10 @@ void SizeAndCentreForm(QWidget& window)
     const QSizeF windowTwips((window.width() + frameExtra.width()) * tppX,
                              (window.height() + frameExtra.height()) * tppY);
     const QPointF topLeft = centredTopLeftTwips(QSizeF(area.width() * tppX, area.height() * tppY), windowTwips);
-    window.move(area.left() + int(std::lround(topLeft.x() / tppX)),
-                area.top() + int(std::lround(topLeft.y() / tppY)));
+    const QPoint place(area.left() + int(std::lround(topLeft.x() / tppX)),
+                       area.top() + int(std::lround(topLeft.y() / tppY)));
+    window.move(place);
+    frameWatcherOf(window).placedAt = QRect(place, window.size() + frameExtra);
 }
 
 QString MediaFolderPath()

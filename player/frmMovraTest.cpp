@@ -10,6 +10,7 @@
 #include "Twips.h"
 #include "WindowHelpers.h"
 #include "WindowFont.h"
+#include "TitleBar.h"
 
 #include <QCheckBox>
 #include <QGuiApplication>
@@ -113,6 +114,7 @@ frmMovraTest::frmMovraTest(QWidget* parent) : QMainWindow(parent)
 
     // A fixed single border: the user cannot resize the window.
     setFixedSize(size());
+    platform::refuseMinimize(this);
     startUp();
 }
 

@@ -6,6 +6,7 @@
 #include "Desktop.h"
 #include "Frame3D.h"
 #include "Panel3D.h"
+#include "TitleBar.h"
 #include "Twips.h"
 #include "WindowFont.h"
 
@@ -221,6 +222,7 @@ void frmSelectEffect::buildWindow()
     } else {
         setWindowTitle(QStringLiteral("Lumora Effects Setup"));
         setWindowFlag(Qt::MSWindowsFixedSizeDialogHint);
+        platform::refuseMinimize(this);
     }
     CMDialog1 = new CommonDialog(this);
     buildMainFrame();

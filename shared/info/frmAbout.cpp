@@ -63,6 +63,7 @@ frmAbout::frmAbout(QWidget* parent)
     platform::sizeWindowTwips(this, kWidthTwips, kHeightTwips);
     setFixedSize(size());
     platform::refuseTitleBarClose(this);
+    platform::refuseMinimize(this);
 
     // Created in tab order, so that keyboard and screen-reader order follow it.
     cmdOK = new QPushButton(QStringLiteral("OK"), this);

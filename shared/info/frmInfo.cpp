@@ -61,6 +61,7 @@ frmInfo::frmInfo(QWidget* parent)
     platform::sizeWindowTwips(this, kWidthTwips, kHeightTwips);
     setFixedSize(size());
     platform::refuseTitleBarClose(this);
+    platform::refuseMinimize(this);
 
     Command1 = new QPushButton(QStringLiteral("OK"), this);
     Command1->setObjectName(QStringLiteral("Command1"));

@@ -104,6 +104,18 @@ void showFramed(QWidget& window)
     QTRY_VERIFY_WITH_TIMEOUT(framed(window), 5000);
 }
 
+// Asks the window manager to minimize the window, as its minimize button does, and tells whether the window is back
+// in its normal state afterwards.
+bool cameBackFromMinimize(QWidget& window)
+{
+    run(QStringLiteral("xdotool"), {QStringLiteral("windowminimize"), QString::number(window.winId())});
+    QTest::qWait(300);
+    return QTest::qWaitFor([&] {
+        return window.isVisible() && !(window.windowState() & Qt::WindowMinimized)
+            && !windowProperty(window, "_NET_WM_STATE").contains(QLatin1String("HIDDEN"));
+    }, 3000);
+}
+
 // Asks the window manager to close the window, as its close button or Alt+F4 does.
 void askWindowManagerToClose(const QWidget& window)
 {
@@ -127,6 +139,7 @@ private slots:
         QCOMPARE(asked.decorations & (kMwmDecorMinimize | kMwmDecorMaximize), 0u);
         QVERIFY(asked.functions & kMwmFuncClose);
         QVERIFY(!windowProperty(window, "_NET_WM_ALLOWED_ACTIONS").contains(QLatin1String("MAXIMIZE")));
+        QVERIFY(cameBackFromMinimize(window));
         // Sized again once the frame is known: the whole window, not its client area, gets the size and place.
         QTRY_COMPARE_WITH_TIMEOUT(wholeWindow(window), playerPlace(), 5000);
     }
@@ -139,6 +152,7 @@ private slots:
         const Asked asked = askedOf(dialog);
         QCOMPARE(asked.functions & (kMwmFuncMinimize | kMwmFuncMaximize), 0u);
         QTRY_COMPARE_WITH_TIMEOUT(wholeWindow(dialog), playerPlace(), 5000);
+        QVERIFY(cameBackFromMinimize(dialog));
     }
 
     void fixedDialogsAskForNoTitleBarButtons_data()
@@ -171,8 +185,10 @@ private slots:
         // A title without buttons is asked for through the functions alone (moving only); the decorations are
         // left to the window manager, since some drop the whole title bar for a partial list.
         QCOMPARE(askedOf(*dialog).functions & (kMwmFuncMinimize | kMwmFuncMaximize | kMwmFuncClose), 0u);
-        // openbox keeps minimize and close on every titled window whatever the hints; it does drop maximize.
+        // openbox keeps minimize and close on every titled window whatever the hints; it does drop maximize, and
+        // the window itself undoes a minimize and refuses a close it has no control for.
         QVERIFY(!windowProperty(*dialog, "_NET_WM_ALLOWED_ACTIONS").contains(QLatin1String("MAXIMIZE")));
+        QVERIFY(cameBackFromMinimize(*dialog));
         askWindowManagerToClose(*dialog);
         QCOMPARE(dialog->isVisible(), closeRefused);
     }

@@ -94,6 +94,7 @@ frmBevel::frmBevel(QWidget* parent, BevelSettingsRecord& settings)
     platform::sizeWindowTwips(this, 3765, 4515);
     setFixedSize(size());
     platform::refuseTitleBarClose(this);
+    platform::refuseMinimize(this);
 
     pnlOK = panel(this, "pnlOK", 960, 3765, 1725, 495);
     cmdOK = dialogparts::pushButton(pnlOK, "cmdOK", QStringLiteral("OK"), 75, 75, 1560, 345);

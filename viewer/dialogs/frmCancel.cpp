@@ -5,6 +5,7 @@
 #include "Pixora.h"
 #include "Twips.h"
 #include "WindowFont.h"
+#include "TitleBar.h"
 
 #include <QKeyEvent>
 #include <QPushButton>
@@ -36,6 +37,7 @@ frmCancel::frmCancel(Pixora* pixo, QWidget* parent)
     setFont(platform::windowFont());
     platform::sizeWindowTwips(this, 3615, 3915);
     setFixedSize(size());
+    platform::refuseMinimize(this);
 
     // Created in tab order: the button first, then the column of options.
     cmdOK = dialogparts::pushButton(this, "cmdOK", QStringLiteral("OK"), 930, 3210, 1740, 405);
