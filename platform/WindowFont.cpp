@@ -13,7 +13,8 @@ QFont windowFont()
 {
     QFont font;
     // Liberation Sans has the widths of the face the layouts were drawn with; wider faces cut captions off.
-    font.setFamilies(QStringList{QStringLiteral("Liberation Sans"), QStringLiteral("Arial"), QStringLiteral("Nimbus Sans")});
+    font.setFamilies(
+        QStringList{QStringLiteral("Liberation Sans"), QStringLiteral("Arial"), QStringLiteral("Nimbus Sans")});
     font.setPointSizeF(kWindowFontPoints);
     font.setBold(true);
     font.setStretch(kWindowFontStretchPercent);

@@ -87,7 +87,8 @@ QStringList captionsCutOff(const QWidget* window)
             needs = metrics.boundingRect(room, Qt::TextWordWrap | int(label->alignment()), text).size();
         else   // height is the ink's: line spacing may overhang a low label without cutting a letter
             needs = QSize(metrics.horizontalAdvance(text), metrics.tightBoundingRect(text).height());
-        if (needs.width() > room.width() || (needs.height() > room.height() && !qobject_cast<const QGroupBox*>(control)))
+        const bool tooLow = needs.height() > room.height() && !qobject_cast<const QGroupBox*>(control);
+        if (needs.width() > room.width() || tooLow)
             cut << report(control, text, needs, room.size());
     }
     return cut;

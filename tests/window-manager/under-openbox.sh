@@ -31,6 +31,8 @@ openbox_pid=$!
 waited=0
 until xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; do
   sleep 0.1; waited=$((waited + 1))
-  if [ "$waited" -gt 100 ]; then echo "under-openbox: openbox did not start" >&2; cat "$work/openbox.log" >&2; exit 1; fi
+  if [ "$waited" -gt 100 ]; then
+    echo "under-openbox: openbox did not start" >&2; cat "$work/openbox.log" >&2; exit 1
+  fi
 done
 QT_QPA_PLATFORM=xcb "$@"
