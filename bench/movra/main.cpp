@@ -3,7 +3,6 @@
 // frames and CPU use in real-time playback, seek-to-frame latency over 50 random frames and for
 // single frame steps, and the A/V offset on a clip with a flash and a beep. The last line is the
 // headline ratio.
-#include "AudioOutput.h"
 #include "Demuxer.h"
 #include "Movra.h"
 #include "MediaSource.h"
@@ -105,6 +104,7 @@ struct RealTimeFigures {
     int shown = 0;
     int dropped = 0;
     double cpuPercent = 0;
+    bool soundOnDevice = false;
 };
 
 RealTimeFigures playInRealTime(const QString& path) {
@@ -122,6 +122,7 @@ RealTimeFigures playInRealTime(const QString& path) {
     QElapsedTimer timer;
     timer.start();
     const double cpuBefore = cpuSeconds();
+    figures.soundOnDevice = player.hasSoundOutput();
     player.play(player.info().durationUs);
     ended.wait(kClipSeconds * 4000);
     figures.cpuPercent = 100.0 * (cpuSeconds() - cpuBefore) / (timer.nsecsElapsed() / 1e9);
@@ -228,7 +229,7 @@ int main(int argc, char* argv[]) {
     const RealTimeFigures realTime = playInRealTime(clip);
     std::printf("real-time playback: %d frames shown, %d dropped, CPU %.0f%% of one core (%s)\n", realTime.shown,
                 realTime.dropped, realTime.cpuPercent,
-                movra::AudioOutput::deviceAvailable() ? "sound on the audio device" : "silent clock, no audio device");
+                realTime.soundOnDevice ? "sound on the audio device" : "silent clock, no audio device");
 
     double medianMs = 0, worstMs = 0;
     seekLatency(clip, medianMs, worstMs);

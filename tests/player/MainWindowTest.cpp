@@ -22,6 +22,7 @@
 #include <QMessageBox>
 #include <QScrollBar>
 #include <QTemporaryDir>
+#include "SimulatedSoundDevice.h"
 
 namespace {
 
@@ -61,6 +62,7 @@ class MainWindowTest : public QObject {
     Q_OBJECT
 
 private slots:
+    void initTestCase() { useSimulatedSoundDevice(); }
     void startsCentredAtItsFixedSize();
     void everyControlSitsAtItsPlace();
     void textsAreShownAsWritten();

@@ -1,0 +1,260 @@
+#include "PulseAudioOutput.h"
+
+#include "SoundFeed.h"
+
+namespace movra {
+namespace {
+// Sound queued in the server and device together: small, so that a flush, a volume change and
+// the clock all act on what is heard, with room for a busy machine to feed it late.
+constexpr pa_usec_t kTargetLatencyUs = 40000;
+// When the feed is dry (the decoder behind, or a seek under way) the stream is offered sound
+// again this soon.
+constexpr pa_usec_t kRetryUs = 4000;
+// Connecting to a local server takes milliseconds; one that does not answer is given up on.
+constexpr pa_usec_t kConnectTimeoutUs = 2000000;
+
+// Holds the mainloop lock for a scope, as libpulse asks of every call from another thread.
+class MainloopLock {
+public:
+    explicit MainloopLock(pa_threaded_mainloop* m) : m_(m) { pa_threaded_mainloop_lock(m_); }
+    ~MainloopLock() { pa_threaded_mainloop_unlock(m_); }
+    MainloopLock(const MainloopLock&) = delete;
+    MainloopLock& operator=(const MainloopLock&) = delete;
+
+private:
+    pa_threaded_mainloop* m_;
+};
+
+void forget(pa_operation* operation) {
+    if (operation)
+        pa_operation_unref(operation);
+}
+} // namespace
+
+PulseAudioOutput::PulseAudioOutput(const SoundFormat& format, SoundFeed& feed) : format_(format), feed_(feed) {
+    spec_.format = PA_SAMPLE_S16LE;
+    spec_.rate = uint32_t(format.rate);
+    spec_.channels = uint8_t(format.channels);
+}
+
+std::unique_ptr<PulseAudioOutput> PulseAudioOutput::open(const QString& server, const SoundFormat& wanted,
+                                                         SoundFeed& feed) {
+    std::unique_ptr<PulseAudioOutput> output(new PulseAudioOutput(wanted, feed));
+    if (!pa_sample_spec_valid(&output->spec_) || !output->connect(server, 1.0))
+        return nullptr;
+    return output;
+}
+
+AudioOutputFactory PulseAudioOutput::factory(const QString& server) {
+    return [server](const SoundFormat& wanted, SoundFeed& feed) -> std::unique_ptr<AudioOutput> {
+        return open(server, wanted, feed);
+    };
+}
+
+bool PulseAudioOutput::connect(const QString& server, double volume) {
+    mainloop_ = pa_threaded_mainloop_new();
+    if (!mainloop_)
+        return false;
+    pa_mainloop_api* api = pa_threaded_mainloop_get_api(mainloop_);
+    pa_proplist* properties = pa_proplist_new();
+    pa_proplist_sets(properties, PA_PROP_APPLICATION_NAME, "Movra");
+    pa_proplist_sets(properties, PA_PROP_MEDIA_ROLE, "video");
+    context_ = pa_context_new_with_proplist(api, "Movra", properties);
+    pa_proplist_free(properties);
+    if (!context_)
+        return false;
+    pa_context_set_state_callback(context_, &PulseAudioOutput::onContextState, this);
+    const QByteArray serverName = server.toUtf8();
+    // Never start a server of our own: without one the control plays on its silent clock.
+    if (pa_context_connect(context_, server.isEmpty() ? nullptr : serverName.constData(), PA_CONTEXT_NOAUTOSPAWN,
+                           nullptr) < 0)
+        return false;
+    MainloopLock lock(mainloop_);
+    if (pa_threaded_mainloop_start(mainloop_) < 0)
+        return false;
+    retry_ = api->time_new(api, nullptr, &PulseAudioOutput::onRetry, this);
+    pa_context_rttime_restart(context_, retry_, PA_USEC_INVALID);
+    if (!waitUntilReady())
+        return false;
+
+    stream_ = pa_stream_new(context_, "Movra sound", &spec_, nullptr);
+    if (!stream_)
+        return false;
+    pa_stream_set_state_callback(stream_, &PulseAudioOutput::onStreamState, this);
+    pa_stream_set_write_callback(stream_, &PulseAudioOutput::onWritable, this);
+    pa_buffer_attr attributes;
+    attributes.maxlength = uint32_t(-1);
+    attributes.tlength = uint32_t(pa_usec_to_bytes(kTargetLatencyUs, &spec_));
+    attributes.prebuf = uint32_t(-1);
+    attributes.minreq = uint32_t(-1);
+    attributes.fragsize = uint32_t(-1);
+    pa_cvolume cv;
+    pa_cvolume_set(&cv, spec_.channels, pa_sw_volume_from_linear(volume));
+    const auto flags = pa_stream_flags_t(PA_STREAM_INTERPOLATE_TIMING | PA_STREAM_AUTO_TIMING_UPDATE |
+                                         PA_STREAM_ADJUST_LATENCY | PA_STREAM_START_CORKED);
+    if (pa_stream_connect_playback(stream_, nullptr, &attributes, flags, &cv, nullptr) < 0)
+        return false;
+    return waitUntilReady();
+}
+
+bool PulseAudioOutput::waitUntilReady() {
+    timedOut_ = false;
+    pa_context_rttime_restart(context_, retry_, pa_rtclock_now() + kConnectTimeoutUs);
+    for (;;) {
+        const pa_context_state_t c = pa_context_get_state(context_);
+        if (!PA_CONTEXT_IS_GOOD(c) || timedOut_)
+            break;
+        const bool contextReady = c == PA_CONTEXT_READY;
+        if (contextReady && !stream_)
+            break;
+        if (contextReady && stream_) {
+            const pa_stream_state_t s = pa_stream_get_state(stream_);
+            if (s == PA_STREAM_READY || !PA_STREAM_IS_GOOD(s))
+                break;
+        }
+        pa_threaded_mainloop_wait(mainloop_);
+    }
+    pa_context_rttime_restart(context_, retry_, PA_USEC_INVALID);
+    const bool ready = pa_context_get_state(context_) == PA_CONTEXT_READY &&
+                       (!stream_ || pa_stream_get_state(stream_) == PA_STREAM_READY);
+    timedOut_ = false;
+    return ready;
+}
+
+PulseAudioOutput::~PulseAudioOutput() {
+    if (!mainloop_)
+        return;
+    {
+        MainloopLock lock(mainloop_);
+        if (stream_) {
+            pa_stream_set_write_callback(stream_, nullptr, nullptr);
+            pa_stream_set_state_callback(stream_, nullptr, nullptr);
+            pa_stream_disconnect(stream_);
+            pa_stream_unref(stream_);
+        }
+        if (retry_)
+            pa_threaded_mainloop_get_api(mainloop_)->time_free(retry_);
+        if (context_) {
+            pa_context_set_state_callback(context_, nullptr, nullptr);
+            pa_context_disconnect(context_);
+            pa_context_unref(context_);
+        }
+    }
+    pa_threaded_mainloop_stop(mainloop_);
+    pa_threaded_mainloop_free(mainloop_);
+}
+
+void PulseAudioOutput::onContextState(pa_context* context, void* self) {
+    auto* output = static_cast<PulseAudioOutput*>(self);
+    if (!PA_CONTEXT_IS_GOOD(pa_context_get_state(context)))
+        output->lost_ = true;
+    pa_threaded_mainloop_signal(output->mainloop_, 0);
+}
+
+void PulseAudioOutput::onStreamState(pa_stream* stream, void* self) {
+    auto* output = static_cast<PulseAudioOutput*>(self);
+    if (!PA_STREAM_IS_GOOD(pa_stream_get_state(stream)))
+        output->lost_ = true;
+    pa_threaded_mainloop_signal(output->mainloop_, 0);
+}
+
+void PulseAudioOutput::onWritable(pa_stream*, size_t, void* self) {
+    static_cast<PulseAudioOutput*>(self)->fill();
+}
+
+void PulseAudioOutput::onRetry(pa_mainloop_api*, pa_time_event*, const struct timeval*, void* self) {
+    auto* output = static_cast<PulseAudioOutput*>(self);
+    output->retryArmed_ = false;
+    if (!output->stream_ || pa_stream_get_state(output->stream_) != PA_STREAM_READY) {
+        // Still connecting: this was the connection's time limit.
+        output->timedOut_ = true;
+        pa_threaded_mainloop_signal(output->mainloop_, 0);
+        return;
+    }
+    output->fill();
+}
+
+void PulseAudioOutput::retryLater() {
+    if (retryArmed_ || corked_)
+        return;
+    retryArmed_ = true;
+    pa_context_rttime_restart(context_, retry_, pa_rtclock_now() + kRetryUs);
+}
+
+void PulseAudioOutput::fill() {
+    if (lost_ || !stream_ || pa_stream_get_state(stream_) != PA_STREAM_READY)
+        return;
+    size_t want = pa_stream_writable_size(stream_);
+    while (want > 0 && want != size_t(-1)) {
+        void* data = nullptr;
+        size_t room = want;
+        if (pa_stream_begin_write(stream_, &data, &room) < 0 || !data)
+            return;
+        const SoundFeed::Piece piece = feed_.take(static_cast<char*>(data), int64_t(room));
+        if (piece.bytes == 0) {
+            pa_stream_cancel_write(stream_);
+            if (piece.ended && !triggered_) {
+                // The last sound is shorter than the prebuffer: play it rather than wait for more.
+                triggered_ = true;
+                forget(pa_stream_trigger(stream_, nullptr, nullptr));
+            } else if (!piece.ended) {
+                retryLater();
+            }
+            return;
+        }
+        if (pa_stream_write(stream_, data, size_t(piece.bytes), nullptr, 0, PA_SEEK_RELATIVE) < 0)
+            return;
+        timeline_.append(piece.bytes, piece.startUs, piece.usPerByte);
+        want -= size_t(piece.bytes);
+    }
+}
+
+void PulseAudioOutput::setCorked(bool corked) {
+    if (lost_ || !stream_)
+        return;
+    corked_ = corked;
+    forget(pa_stream_cork(stream_, corked ? 1 : 0, nullptr, nullptr));
+}
+
+void PulseAudioOutput::play() {
+    MainloopLock lock(mainloop_);
+    setCorked(false);
+    fill();
+}
+
+void PulseAudioOutput::pause() {
+    MainloopLock lock(mainloop_);
+    setCorked(true);
+}
+
+void PulseAudioOutput::flush() {
+    MainloopLock lock(mainloop_);
+    if (lost_ || !stream_)
+        return;
+    forget(pa_stream_flush(stream_, nullptr, nullptr));
+    timeline_.dropQueued();
+    triggered_ = false;
+    fill();
+}
+
+void PulseAudioOutput::setVolume(double linear) {
+    MainloopLock lock(mainloop_);
+    if (lost_ || !stream_)
+        return;
+    pa_cvolume cv;
+    pa_cvolume_set(&cv, spec_.channels, pa_sw_volume_from_linear(linear));
+    // The server applies it to what it mixes next, sound already queued included.
+    forget(pa_context_set_sink_input_volume(context_, pa_stream_get_index(stream_), &cv, nullptr, nullptr));
+}
+
+std::optional<int64_t> PulseAudioOutput::heardUs() {
+    MainloopLock lock(mainloop_);
+    if (lost_ || !stream_)
+        return std::nullopt;
+    pa_usec_t streamUs = 0;
+    if (pa_stream_get_time(stream_, &streamUs) < 0)
+        return std::nullopt;
+    return timeline_.mediaUsAt(int64_t(pa_usec_to_bytes(streamUs, &spec_)));
+}
+
+} // namespace movra
