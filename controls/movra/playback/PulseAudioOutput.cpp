@@ -2,13 +2,16 @@
 
 #include "SoundFeed.h"
 
+#include <algorithm>
+
 namespace movra {
 namespace {
 // Sound queued in the server and device together: small, so that a flush, a volume change and
 // the clock all act on what is heard, with room for a busy machine to feed it late.
 constexpr pa_usec_t kTargetLatencyUs = 40000;
-// When the feed is dry (the decoder behind, or a seek under way) the stream is offered sound
-// again this soon.
+// While playing, the stream is topped up this often besides the server's requests: those do not
+// always come for a stream that started corked, and the feed may have been dry (the decoder
+// behind, or a seek under way) when one came.
 constexpr pa_usec_t kRetryUs = 4000;
 // Connecting to a local server takes milliseconds; one that does not answer is given up on.
 constexpr pa_usec_t kConnectTimeoutUs = 2000000;
@@ -77,6 +80,13 @@ bool PulseAudioOutput::connect(const QString& server, double volume) {
     if (!waitUntilReady())
         return false;
 
+    volume_ = volume;
+    if (!openStream())
+        return false;
+    return waitUntilReady();
+}
+
+bool PulseAudioOutput::openStream() {
     stream_ = pa_stream_new(context_, "Movra sound", &spec_, nullptr);
     if (!stream_)
         return false;
@@ -89,12 +99,21 @@ bool PulseAudioOutput::connect(const QString& server, double volume) {
     attributes.minreq = uint32_t(-1);
     attributes.fragsize = uint32_t(-1);
     pa_cvolume cv;
-    pa_cvolume_set(&cv, spec_.channels, pa_sw_volume_from_linear(volume));
-    const auto flags = pa_stream_flags_t(PA_STREAM_INTERPOLATE_TIMING | PA_STREAM_AUTO_TIMING_UPDATE |
-                                         PA_STREAM_ADJUST_LATENCY | PA_STREAM_START_CORKED);
-    if (pa_stream_connect_playback(stream_, nullptr, &attributes, flags, &cv, nullptr) < 0)
-        return false;
-    return waitUntilReady();
+    pa_cvolume_set(&cv, spec_.channels, pa_sw_volume_from_linear(volume_));
+    auto flags = PA_STREAM_INTERPOLATE_TIMING | PA_STREAM_AUTO_TIMING_UPDATE | PA_STREAM_ADJUST_LATENCY;
+    if (corked_)
+        flags |= PA_STREAM_START_CORKED;
+    return pa_stream_connect_playback(stream_, nullptr, &attributes, pa_stream_flags_t(flags), &cv, nullptr) >= 0;
+}
+
+void PulseAudioOutput::closeStream() {
+    if (!stream_)
+        return;
+    pa_stream_set_write_callback(stream_, nullptr, nullptr);
+    pa_stream_set_state_callback(stream_, nullptr, nullptr);
+    pa_stream_disconnect(stream_);
+    pa_stream_unref(stream_);
+    stream_ = nullptr;
 }
 
 bool PulseAudioOutput::waitUntilReady() {
@@ -126,12 +145,7 @@ PulseAudioOutput::~PulseAudioOutput() {
         return;
     {
         MainloopLock lock(mainloop_);
-        if (stream_) {
-            pa_stream_set_write_callback(stream_, nullptr, nullptr);
-            pa_stream_set_state_callback(stream_, nullptr, nullptr);
-            pa_stream_disconnect(stream_);
-            pa_stream_unref(stream_);
-        }
+        closeStream();
         if (retry_)
             pa_threaded_mainloop_get_api(mainloop_)->time_free(retry_);
         if (context_) {
@@ -153,8 +167,16 @@ void PulseAudioOutput::onContextState(pa_context* context, void* self) {
 
 void PulseAudioOutput::onStreamState(pa_stream* stream, void* self) {
     auto* output = static_cast<PulseAudioOutput*>(self);
-    if (!PA_STREAM_IS_GOOD(pa_stream_get_state(stream)))
+    const pa_stream_state_t state = pa_stream_get_state(stream);
+    if (!PA_STREAM_IS_GOOD(state))
         output->lost_ = true;
+    if (state == PA_STREAM_READY) {
+        // Play may have been asked for while the stream was still connecting.
+        if (!output->corked_)
+            forget(pa_stream_cork(stream, 0, nullptr, nullptr));
+        output->fill();
+        output->requestTiming();
+    }
     pa_threaded_mainloop_signal(output->mainloop_, 0);
 }
 
@@ -165,13 +187,16 @@ void PulseAudioOutput::onWritable(pa_stream*, size_t, void* self) {
 void PulseAudioOutput::onRetry(pa_mainloop_api*, pa_time_event*, const struct timeval*, void* self) {
     auto* output = static_cast<PulseAudioOutput*>(self);
     output->retryArmed_ = false;
-    if (!output->stream_ || pa_stream_get_state(output->stream_) != PA_STREAM_READY) {
+    if (!output->stream_ || pa_context_get_state(output->context_) != PA_CONTEXT_READY ||
+        pa_stream_get_state(output->stream_) == PA_STREAM_CREATING) {
         // Still connecting: this was the connection's time limit.
         output->timedOut_ = true;
         pa_threaded_mainloop_signal(output->mainloop_, 0);
         return;
     }
     output->fill();
+    output->requestTiming();
+    output->retryLater();
 }
 
 void PulseAudioOutput::retryLater() {
@@ -191,14 +216,12 @@ void PulseAudioOutput::fill() {
         if (pa_stream_begin_write(stream_, &data, &room) < 0 || !data)
             return;
         const SoundFeed::Piece piece = feed_.take(static_cast<char*>(data), int64_t(room));
-        if (piece.bytes == 0) {
+            if (piece.bytes == 0) {
             pa_stream_cancel_write(stream_);
             if (piece.ended && !triggered_) {
                 // The last sound is shorter than the prebuffer: play it rather than wait for more.
                 triggered_ = true;
                 forget(pa_stream_trigger(stream_, nullptr, nullptr));
-            } else if (!piece.ended) {
-                retryLater();
             }
             return;
         }
@@ -210,36 +233,46 @@ void PulseAudioOutput::fill() {
 }
 
 void PulseAudioOutput::setCorked(bool corked) {
-    if (lost_ || !stream_)
-        return;
     corked_ = corked;
-    forget(pa_stream_cork(stream_, corked ? 1 : 0, nullptr, nullptr));
+    // A stream still connecting starts corked or not as corked_ then says.
+    if (!lost_ && stream_ && pa_stream_get_state(stream_) == PA_STREAM_READY)
+        forget(pa_stream_cork(stream_, corked ? 1 : 0, nullptr, nullptr));
 }
 
 void PulseAudioOutput::play() {
     MainloopLock lock(mainloop_);
     setCorked(false);
     fill();
+    retryLater();
 }
 
 void PulseAudioOutput::pause() {
     MainloopLock lock(mainloop_);
     setCorked(true);
+    // Where it stopped: asked after the cork, answered after it took effect.
+    timingPending_ = false;
+    requestTiming();
 }
 
 void PulseAudioOutput::flush() {
     MainloopLock lock(mainloop_);
-    if (lost_ || !stream_)
+    if (lost_)
         return;
-    forget(pa_stream_flush(stream_, nullptr, nullptr));
-    timeline_.dropQueued();
+    // A new stream drops everything the old one had queued in the server and the device, at
+    // once, and counts its bytes from zero again; connecting it does not wait for the server.
+    closeStream();
+    timeline_.restart();
+    haveTiming_ = false;
+    timingPending_ = false;
     triggered_ = false;
-    fill();
+    if (!openStream())
+        lost_ = true;
 }
 
 void PulseAudioOutput::setVolume(double linear) {
     MainloopLock lock(mainloop_);
-    if (lost_ || !stream_)
+    volume_ = linear;
+    if (lost_ || !stream_ || pa_stream_get_state(stream_) != PA_STREAM_READY)
         return;
     pa_cvolume cv;
     pa_cvolume_set(&cv, spec_.channels, pa_sw_volume_from_linear(linear));
@@ -249,12 +282,36 @@ void PulseAudioOutput::setVolume(double linear) {
 
 std::optional<int64_t> PulseAudioOutput::heardUs() {
     MainloopLock lock(mainloop_);
-    if (lost_ || !stream_)
+    if (lost_ || !stream_ || !haveTiming_)
         return std::nullopt;
-    pa_usec_t streamUs = 0;
-    if (pa_stream_get_time(stream_, &streamUs) < 0)
-        return std::nullopt;
-    return timeline_.mediaUsAt(int64_t(pa_usec_to_bytes(streamUs, &spec_)));
+    // The server's read position less what the device still holds is the byte heard when the
+    // timing was taken; since then, while playing, the device has moved on in real time.
+    double heard = double(timing_.read_index) - double(pa_usec_to_bytes(timing_.sink_usec, &spec_));
+    if (!corked_ && timing_.playing)
+        heard += double(pa_timeval_age(&timing_.timestamp)) * format_.bytesPerSecond() / 1e6;
+    heard = std::min(heard, double(timing_.write_index) + double(timeline_.writtenBytes() - timingWritten_));
+    return timeline_.mediaUsAt(std::max<int64_t>(int64_t(heard), 0));
+}
+
+void PulseAudioOutput::requestTiming() {
+    if (timingPending_ || !stream_ || pa_stream_get_state(stream_) != PA_STREAM_READY)
+        return;
+    timingPending_ = true;
+    timingWrittenAtRequest_ = timeline_.writtenBytes();
+    forget(pa_stream_update_timing_info(stream_, &PulseAudioOutput::onTiming, this));
+}
+
+void PulseAudioOutput::onTiming(pa_stream* stream, int success, void* self) {
+    auto* output = static_cast<PulseAudioOutput*>(self);
+    output->timingPending_ = false;
+    if (stream != output->stream_ || !success)
+        return;
+    const pa_timing_info* info = pa_stream_get_timing_info(stream);
+    if (!info || info->read_index_corrupt || info->write_index_corrupt)
+        return;
+    output->timing_ = *info;
+    output->timingWritten_ = output->timingWrittenAtRequest_;
+    output->haveTiming_ = true;
 }
 
 } // namespace movra

@@ -9,9 +9,14 @@
 namespace movra {
 
 // Sound through a PulseAudio server (PipeWire's pulse server included). The server says exactly
-// which sample of the stream the loudspeaker plays now, device and server latency counted
-// (pa_stream_get_time with interpolation), which makes it the clock the picture follows. The
-// stream is fed from libpulse's own thread, asked for sound as the server needs it.
+// which byte of the stream it has passed to the device and how much the device still holds
+// (its timing info, asked for every few milliseconds while playing); from that, moved on by the
+// time since, comes the sample heard now, the clock the picture follows. (libpulse's own
+// interpolated pa_stream_get_time ran on while corked and stood still after starting on a
+// virtual output, so the raw figures are used.) The
+// stream is fed from libpulse's own thread, asked for sound as the server needs it. Dropping what
+// is queued (after a seek) replaces the stream: a flush moves the server's write index under the
+// client's byte count, and a stream that starts again from zero keeps that count exact.
 class PulseAudioOutput : public AudioOutput {
 public:
     // Connects to the server (empty: the user's default one); null when there is none.
@@ -31,16 +36,21 @@ public:
 private:
     PulseAudioOutput(const SoundFormat& format, SoundFeed& feed);
     bool connect(const QString& server, double volume);
+    bool openStream();
+    void closeStream();
     // Waits (the mainloop locked) until the context and stream are ready, fail or time out.
     bool waitUntilReady();
     // Writes what the server asks for; runs on the mainloop thread.
     void fill();
     void retryLater();
     void setCorked(bool corked);
+    // Asks the server where the stream is; the answer lands in timing_.
+    void requestTiming();
 
     static void onContextState(pa_context* context, void* self);
     static void onStreamState(pa_stream* stream, void* self);
     static void onWritable(pa_stream* stream, size_t bytes, void* self);
+    static void onTiming(pa_stream* stream, int success, void* self);
     static void onRetry(pa_mainloop_api* api, pa_time_event* event, const struct timeval* tv, void* self);
 
     const SoundFormat format_;
@@ -53,8 +63,14 @@ private:
     pa_time_event* retry_ = nullptr;
     bool retryArmed_ = false;
     bool corked_ = true;
+    double volume_ = 1.0;
     bool triggered_ = false;      // the last sound before the end was pushed out of the prebuffer
     bool timedOut_ = false;
+    pa_timing_info timing_{};
+    bool haveTiming_ = false;
+    bool timingPending_ = false;
+    int64_t timingWrittenAtRequest_ = 0;
+    int64_t timingWritten_ = 0;    // bytes given when the timing in timing_ was asked for
     std::atomic<bool> lost_{false};
 };
 

@@ -21,6 +21,12 @@ void SoundTimeline::dropQueued() {
     spans_.clear();
 }
 
+void SoundTimeline::restart() {
+    std::lock_guard lock(mutex_);
+    spans_.clear();
+    written_ = 0;
+}
+
 int64_t SoundTimeline::writtenBytes() const {
     std::lock_guard lock(mutex_);
     return written_;

@@ -14,6 +14,8 @@ public:
     void append(int64_t bytes, int64_t startUs, double usPerByte);
     // The device dropped everything it held: what was given before no longer plays.
     void dropQueued();
+    // The device starts a new stream: nothing given counts, and bytes count from zero.
+    void restart();
     int64_t writtenBytes() const;
     // Media time of the stream byte the device plays now. Before the first byte given since the
     // last drop that byte's time (the sound is about to start there); none when nothing was given

@@ -22,7 +22,7 @@ add sync_avi_pcm48_stereo.avi ok "flash and beep every second: MJPEG + PCM s16le
 # LAME puts 1105 samples of priming before the sound and AVI cannot say so: the source starts
 # that much early, so the decoded beeps land on their flashes. 20 s: long enough to see drift.
 "${FF[@]}" -f lavfi -i "$(flash 20)" -f lavfi -i "$(beeps 44100 20 1105)" \
-  -c:v mpeg4 -vtag XVID -q:v 4 -bf 0 -g 25 -c:a libmp3lame -b:a 64k -ac 2 sync_avi_mp3_44k.avi
+  -c:v mpeg4 -vtag XVID -q:v 4 -bf 0 -g 25 -c:a libmp3lame -b:a 64k -ac 2 -avoid_negative_ts disabled sync_avi_mp3_44k.avi
 add sync_avi_mp3_44k.avi ok "flash and beep every second for 20 s: MPEG-4 + MP3 44.1 kHz stereo"
 
 "${FF[@]}" -f lavfi -i "$(flash 4)" -f lavfi -i "$(beeps 48000 4)" \
