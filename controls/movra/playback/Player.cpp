@@ -291,7 +291,7 @@ int64_t Player::clockNowUs() {
     const std::optional<int64_t> heardUs = audioOutput_->heardUs();
     if (awaitingSound_) {
         const bool started = heardUs && *heardUs > soundFromUs_;
-        if (started || (!heardUs && soundEnded()) ||
+        if (started || soundEnded() ||
             std::chrono::steady_clock::now() - awaitingSince_ > kSoundStartWait) {
             awaitingSound_ = false;
             clock_.set(started ? *heardUs : positionUs_);
@@ -299,7 +299,8 @@ int64_t Player::clockNowUs() {
         }
         return clock_.nowUs();
     }
-    if (heardUs)
+    // Sound that ran dry holds the picture until it comes again; sound that has ended does not.
+    if (heardUs && !soundEnded())
         clock_.nudge(int64_t(double(*heardUs - clock_.nowUs()) * kFollowFraction));
     return clock_.nowUs();
 }

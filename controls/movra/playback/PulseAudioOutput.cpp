@@ -6,9 +6,10 @@
 
 namespace movra {
 namespace {
-// Sound queued in the server and device together: small, so that a flush, a volume change and
-// the clock all act on what is heard, with room for a busy machine to feed it late.
-constexpr pa_usec_t kTargetLatencyUs = 40000;
+// Sound queued in the server and device together. The clock counts it, a seek drops it with the
+// stream and volume acts in the server, so its length only decides how long a busy machine may
+// leave the stream unfed before it runs dry.
+constexpr pa_usec_t kTargetLatencyUs = 100000;
 // While playing, the stream is topped up this often besides the server's requests: those do not
 // always come for a stream that started corked, and the feed may have been dry (the decoder
 // behind, or a seek under way) when one came.

@@ -41,8 +41,7 @@ std::optional<int64_t> SoundTimeline::mediaUsAt(int64_t playedBytes) {
     const Span& span = spans_.front();
     if (playedBytes < span.offset)
         return span.startUs;
-    if (playedBytes >= span.offset + span.bytes)
-        return std::nullopt;
+    playedBytes = std::min(playedBytes, span.offset + span.bytes);
     return span.startUs + int64_t(double(playedBytes - span.offset) * span.usPerByte);
 }
 

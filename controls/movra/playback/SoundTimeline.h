@@ -18,8 +18,8 @@ public:
     void restart();
     int64_t writtenBytes() const;
     // Media time of the stream byte the device plays now. Before the first byte given since the
-    // last drop that byte's time (the sound is about to start there); none when nothing was given
-    // or the device has played everything it was given.
+    // last drop that byte's time (the sound is about to start there); past the last byte given,
+    // the end of it (the device ran dry); none when nothing was given.
     std::optional<int64_t> mediaUsAt(int64_t playedBytes);
 
 private:

@@ -5,6 +5,7 @@
 #include <QEvent>
 #include <algorithm>
 #include <cmath>
+#include <numeric>
 
 namespace {
 using Clock = MonitorRecorder::Clock;
@@ -101,8 +102,19 @@ SyncFigures measureSync(const std::vector<Clock::time_point>& flashes, const std
     std::sort(absolute.begin(), absolute.end());
     if (!absolute.empty())
         figures.p95AbsMs = absolute[std::min(absolute.size() - 1, size_t(std::ceil(0.95 * double(absolute.size())) - 1))];
-    if (offsets.size() >= 10)
-        figures.driftMs = medianOf({offsets.end() - 5, offsets.end()}) - medianOf({offsets.begin(), offsets.begin() + 5});
+    if (offsets.size() >= 10) {
+        // The least-squares line through the offsets, one per second: its rise from the first
+        // beep to the last. Painting jitters by a few milliseconds; drift would grow steadily.
+        const double n = double(offsets.size());
+        const double meanX = (n - 1) / 2;
+        const double meanY = std::accumulate(offsets.begin(), offsets.end(), 0.0) / n;
+        double sxy = 0, sxx = 0;
+        for (size_t i = 0; i < offsets.size(); ++i) {
+            sxy += (double(i) - meanX) * (offsets[i] - meanY);
+            sxx += (double(i) - meanX) * (double(i) - meanX);
+        }
+        figures.driftMs = sxy / sxx * (n - 1);
+    }
     return figures;
 }
 

@@ -31,7 +31,7 @@ struct SyncFigures {
     int flashes = 0;
     double medianMs = 0;
     double p95AbsMs = 0;             // 95th percentile of |offset|
-    double driftMs = 0;              // median of the last five offsets less that of the first five
+    double driftMs = 0;              // rise of the fitted line from the first offset to the last
     QString describe() const;
 };
 
