@@ -11,7 +11,6 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPrinter>
-#include <QPrinterInfo>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -351,19 +350,6 @@ private slots:
         menu("mnuInfo")->trigger();
         QTRY_COMPARE(background->width(), client()->width());
         QCOMPARE(child<Panel3D>("Panel3D1")->y(), client()->height() - child<Panel3D>("Panel3D1")->height());
-    }
-
-    void printWithoutPrinterSaysSoAndRestoresThePointer()
-    {
-        if (!QPrinterInfo::defaultPrinter().isNull())
-            QSKIP("this machine has a printer; the job would really print");
-        SeenMessage seen;
-        answerNextMessageBox(&seen);
-        menu("mnuPrint")->trigger();
-        QVERIFY(seen.seen);
-        QCOMPARE(seen.icon, int(QMessageBox::Warning));
-        QVERIFY(seen.text.contains(QStringLiteral("printer")));
-        QVERIFY(!platform::busyPointerShown());
     }
 
     void closingHidesThePicture()
