@@ -218,7 +218,9 @@ void SoundServerTest::muteActsAtOnce() {
 // control alone.
 void SoundServerTest::playerWindowKeepsTheControlsTime() {
     PlayerWindow p;
-    p.chooseFile(clip("sync_mov_aac51.mov"));
+    // As the File menu's choice does (the dialog itself is tested with the window).
+    p.movra()->setFileName(clip("sync_mov_aac51.mov"));
+    p.movra()->setDeviceType(Movra::kDeviceMov);
     FlashWatcher watcher(*p.movra());
     const Clock::time_point since = startRecording();
     p.click("cmdOpenPlay");

@@ -7,9 +7,10 @@
 namespace movra {
 namespace {
 // Sound queued in the server and device together. The clock counts it, a seek drops it with the
-// stream and volume acts in the server, so its length only decides how long a busy machine may
-// leave the stream unfed before it runs dry.
-constexpr pa_usec_t kTargetLatencyUs = 100000;
+// stream and volume acts in the server; but the server renders part of it ahead into the device,
+// and what a device has taken may still be heard after a seek. 40 ms keeps that to a few
+// milliseconds and leaves a busy machine time to feed the stream.
+constexpr pa_usec_t kTargetLatencyUs = 40000;
 // While playing, the stream is topped up this often besides the server's requests: those do not
 // always come for a stream that started corked, and the feed may have been dry (the decoder
 // behind, or a seek under way) when one came.
