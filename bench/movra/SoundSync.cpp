@@ -32,7 +32,7 @@ void playClip(const char* name, const MonitorRecorder& recorder) {
     QElapsedTimer wall;
     wall.start();
     movra.setCommand(Movra::kPlay);
-    QTest::qWaitFor([&] { return movra.Mode() == QStringLiteral("stopped"); }, 60000);
+    runEventsUntil([&] { return movra.Mode() == QStringLiteral("stopped"); }, 60000);
     const double cpuPercent = 100.0 * (processCpuSeconds() - cpuBefore) / (wall.nsecsElapsed() / 1e9);
     QTest::qWait(100);
     std::vector<MonitorRecorder::Clock::time_point> flashes;

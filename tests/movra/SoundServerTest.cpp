@@ -45,9 +45,11 @@ struct Session {
         movra.setCommand(Movra::kOpen);
     }
     void waitForPosition(int ms) {
-        QTRY_VERIFY_WITH_TIMEOUT(movra.Position() >= ms || movra.Mode() != "playing", kEndTimeoutMs);
+        QVERIFY(runEventsUntil([&] { return movra.Position() >= ms || movra.Mode() != "playing"; }, kEndTimeoutMs));
     }
-    void waitForEnd() { QTRY_COMPARE_WITH_TIMEOUT(movra.Mode(), QStringLiteral("stopped"), kEndTimeoutMs); }
+    void waitForEnd() {
+        QVERIFY(runEventsUntil([&] { return movra.Mode() == QStringLiteral("stopped"); }, kEndTimeoutMs));
+    }
 };
 
 void verifySync(const SyncFigures& figures, int pairs) {
@@ -178,7 +180,7 @@ void SoundServerTest::pauseAndResumeStayInSync() {
     session.movra.setCommand(Movra::kPlay);
     session.waitForPosition(600);
     session.movra.setCommand(Movra::kPause);
-    QTest::qWait(300);
+    runEventsUntil([] { return false; }, 300);
     session.movra.setCommand(Movra::kResume);
     session.waitForEnd();
     QTest::qWait(100);
@@ -193,7 +195,7 @@ void SoundServerTest::repeatStaysInSync() {
     session.movra.setTo(2500);
     session.movra.setCommand(Movra::kPlayFromTo);
     // Two loops of two seconds, each with the flashes and beeps of seconds 1 and 2.
-    QTest::qWait(4300);
+    runEventsUntil([] { return false; }, 4300);
     session.movra.setCommand(Movra::kStop);
     QTest::qWait(100);
     const SyncFigures figures = measure(session, since);
@@ -224,7 +226,7 @@ void SoundServerTest::playerWindowKeepsTheControlsTime() {
     FlashWatcher watcher(*p.movra());
     const Clock::time_point since = startRecording();
     p.click("cmdOpenPlay");
-    QTRY_COMPARE_WITH_TIMEOUT(p.movra()->Mode(), QStringLiteral("stopped"), kEndTimeoutMs);
+    QVERIFY(runEventsUntil([&] { return p.movra()->Mode() == QStringLiteral("stopped"); }, kEndTimeoutMs));
     QTest::qWait(100);
     std::vector<Clock::time_point> flashes;
     for (const Clock::time_point& t : watcher.flashes())

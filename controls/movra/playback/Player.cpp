@@ -19,7 +19,7 @@ constexpr std::chrono::milliseconds kSeekWait{5000};
 constexpr int64_t kStarvedRecheckUs = 5000;
 // Share of the distance to the heard sound the clock moves at each picture: small steps, so the
 // picture never jumps, yet a few frames close any gap.
-constexpr double kFollowFraction = 0.1;
+constexpr double kFollowFraction = 0.2;
 // At play the clock waits for the sound to start moving; a device that does not start within
 // this is not waited for longer.
 constexpr std::chrono::milliseconds kSoundStartWait{300};

@@ -2,7 +2,10 @@
 
 #include "Movra.h"
 
+#include <QElapsedTimer>
 #include <QEvent>
+#include <QEventLoop>
+#include <QTimer>
 #include <algorithm>
 #include <cmath>
 #include <numeric>
@@ -127,4 +130,19 @@ double soundHeardAfterMs(const MonitorRecorder& recorder, Clock::time_point from
         if (std::abs(int(samples[size_t(i)])) >= kAudible)
             lastHeard = i;
     return lastHeard < 0 ? 0 : double(lastHeard - first + 1) * 1000.0 / MonitorRecorder::kRate;
+}
+
+bool runEventsUntil(const std::function<bool()>& done, int timeoutMs) {
+    QEventLoop loop;
+    QElapsedTimer waited;
+    waited.start();
+    QTimer check;
+    QObject::connect(&check, &QTimer::timeout, &loop, [&] {
+        if (done() || waited.elapsed() > timeoutMs)
+            loop.quit();
+    });
+    check.start(5);
+    if (!done())
+        loop.exec();
+    return done();
 }

@@ -3,6 +3,7 @@
 
 #include <QObject>
 #include <QSet>
+#include <functional>
 #include <vector>
 
 class Movra;
@@ -46,3 +47,7 @@ SyncFigures measureSync(const std::vector<MonitorRecorder::Clock::time_point>& f
 // How long after `from` sound was still heard (louder than a quiet threshold), looking at most
 // `windowMs` on; 0 when it was quiet from `from` on.
 double soundHeardAfterMs(const MonitorRecorder& recorder, MonitorRecorder::Clock::time_point from, int windowMs);
+
+// Runs the event loop, as the program's own does, until `done` holds or the time is up; false on
+// time-out. (QTest's waits sleep between rounds of events, which would delay the pictures.)
+bool runEventsUntil(const std::function<bool()>& done, int timeoutMs);
