@@ -99,12 +99,11 @@ void MonitorRecorder::onRead(pa_stream* stream, size_t, void* self) {
             recorder->samples_.resize(recorder->samples_.size() + bytes / 2, 0);   // a hole
         pa_stream_drop(stream);
     }
-    // The stream time is that of the sample being recorded now (counted from the first one).
-    pa_usec_t streamUs = 0;
-    if (pa_stream_get_time(stream, &streamUs) >= 0) {
-        std::lock_guard lock(recorder->mutex_);
-        recorder->startEstimates_.push_back(steadySeconds(Clock::now()) - double(streamUs) / 1e6);
-    }
+    // The last sample taken came out of the output at or before now; the estimate least delayed
+    // by delivery is the best one (see startSeconds).
+    std::lock_guard lock(recorder->mutex_);
+    recorder->startEstimates_.push_back(steadySeconds(Clock::now()) -
+                                        double(recorder->samples_.size()) / MonitorRecorder::kRate);
 }
 
 std::vector<int16_t> MonitorRecorder::samples() const {
@@ -113,11 +112,12 @@ std::vector<int16_t> MonitorRecorder::samples() const {
 }
 
 double MonitorRecorder::startSeconds() const {
+    // The virtual output runs on the steady clock, so every read gives sample 0's time plus the
+    // delay of that delivery: the smallest is the truest. (libpulse's interpolated stream time
+    // was tried first; its rate was off by some 500 ppm, a false drift of 9 ms in 20 s.)
     if (startEstimates_.empty())
         return 0;
-    std::vector<double> sorted = startEstimates_;
-    std::nth_element(sorted.begin(), sorted.begin() + long(sorted.size() / 2), sorted.end());
-    return sorted[sorted.size() / 2];
+    return *std::min_element(startEstimates_.begin(), startEstimates_.end());
 }
 
 MonitorRecorder::Clock::time_point MonitorRecorder::timeOf(int64_t index) const {

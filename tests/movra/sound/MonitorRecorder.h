@@ -7,8 +7,8 @@
 #include <vector>
 
 // Records what a sound server's output plays (its monitor), mono at 48 kHz, and knows when each
-// sample played on the steady clock: the server's own timing of the recording stream is sampled
-// at every read, so no pipe or scheduling delay enters the times.
+// sample played on the steady clock, from the time each block of samples arrived: the earliest
+// arrival tells it, so scheduling delays do not enter the times.
 class MonitorRecorder {
 public:
     static constexpr int kRate = 48000;
@@ -35,5 +35,5 @@ private:
     pa_stream* stream_ = nullptr;
     mutable std::mutex mutex_;
     std::vector<int16_t> samples_;
-    std::vector<double> startEstimates_;   // steady seconds of sample 0, one per read
+    std::vector<double> startEstimates_;   // steady seconds of sample 0 plus delivery delay, one per read
 };
