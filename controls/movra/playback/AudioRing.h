@@ -22,9 +22,7 @@ public:
 
     bool full() const { return bytes_ >= capacityBytes_; }
     bool empty() const { return bytes_ == 0; }
-    bool ended() const { return ended_; }
     bool drained() const { return ended_ && bytes_ == 0; }
-    int bytesPerFrame() const { return bytesPerFrame_; }
     // Media microseconds carried by one byte of device sound (depends on the playback rate).
     double usPerByte() const { return usPerByte_; }
 

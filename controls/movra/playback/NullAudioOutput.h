@@ -31,11 +31,10 @@ public:
     void play() override;
     void pause() override;
     void flush() override;
-    void setVolume(double linear) override { volume_ = linear; }
+    void setVolume(double) override {}   // nothing is heard
     std::optional<int64_t> heardUs() override;
     bool lost() const override { return lost_; }
 
-    double volume() const { return volume_; }
     // The device goes away as a sound server does when it is killed.
     void loseDevice();
 
@@ -56,7 +55,6 @@ private:
     bool playing_ = false;
     double playedBytes_ = 0;
     Clock::time_point advancedAt_{};
-    std::atomic<double> volume_{1.0};
     std::atomic<bool> lost_{false};
     std::vector<char> scratch_;
     std::thread thread_;
