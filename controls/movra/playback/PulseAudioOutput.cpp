@@ -78,7 +78,6 @@ bool PulseAudioOutput::connect(const QString& server, double volume) {
     if (pa_threaded_mainloop_start(mainloop_) < 0)
         return false;
     retry_ = api->time_new(api, nullptr, &PulseAudioOutput::onRetry, this);
-    pa_context_rttime_restart(context_, retry_, PA_USEC_INVALID);
     if (!waitUntilReady())
         return false;
 
@@ -119,6 +118,7 @@ void PulseAudioOutput::closeStream() {
 }
 
 bool PulseAudioOutput::waitUntilReady() {
+    connecting_ = true;
     timedOut_ = false;
     pa_context_rttime_restart(context_, retry_, pa_rtclock_now() + kConnectTimeoutUs);
     for (;;) {
@@ -139,6 +139,7 @@ bool PulseAudioOutput::waitUntilReady() {
     const bool ready = pa_context_get_state(context_) == PA_CONTEXT_READY &&
                        (!stream_ || pa_stream_get_state(stream_) == PA_STREAM_READY);
     timedOut_ = false;
+    connecting_ = false;
     return ready;
 }
 
@@ -189,15 +190,17 @@ void PulseAudioOutput::onWritable(pa_stream*, size_t, void* self) {
 void PulseAudioOutput::onRetry(pa_mainloop_api*, pa_time_event*, const struct timeval*, void* self) {
     auto* output = static_cast<PulseAudioOutput*>(self);
     output->retryArmed_ = false;
-    if (!output->stream_ || pa_context_get_state(output->context_) != PA_CONTEXT_READY ||
-        pa_stream_get_state(output->stream_) == PA_STREAM_CREATING) {
-        // Still connecting: this was the connection's time limit.
+    if (output->connecting_) {
+        // This was the connection's time limit.
         output->timedOut_ = true;
         pa_threaded_mainloop_signal(output->mainloop_, 0);
         return;
     }
-    output->fill();
-    output->requestTiming();
+    // A stream still connecting after a seek is topped up once it is ready.
+    if (output->stream_ && pa_stream_get_state(output->stream_) == PA_STREAM_READY) {
+        output->fill();
+        output->requestTiming();
+    }
     output->retryLater();
 }
 

@@ -65,6 +65,7 @@ private:
     bool corked_ = true;
     double volume_ = 1.0;
     bool triggered_ = false;      // the last sound before the end was pushed out of the prebuffer
+    bool connecting_ = false;     // the retry timer is the connection's time limit meanwhile
     bool timedOut_ = false;
     pa_timing_info timing_{};
     bool haveTiming_ = false;
