@@ -1,12 +1,12 @@
 // movra-bench: the video control's speed on a 1080p H.264 clip made at run time with the ffmpeg
 // tool. Figures: decode-and-present throughput against `ffmpeg -f null` in the same run, dropped
 // frames and CPU use in real-time playback, seek-to-frame latency over 50 random frames and for
-// single frame steps, and the A/V offset on a clip with a flash and a beep. The last line is the
-// headline ratio.
-#include "AudioOutput.h"
+// single frame steps, and the A/V offset heard on a sound server (SoundSync.cpp). The last line is
+// the headline ratio.
 #include "Demuxer.h"
 #include "Movra.h"
 #include "MediaSource.h"
+#include "SoundSync.h"
 #include "Player.h"
 #include "VideoDecoder.h"
 
@@ -105,6 +105,7 @@ struct RealTimeFigures {
     int shown = 0;
     int dropped = 0;
     double cpuPercent = 0;
+    bool soundOnDevice = false;
 };
 
 RealTimeFigures playInRealTime(const QString& path) {
@@ -122,6 +123,7 @@ RealTimeFigures playInRealTime(const QString& path) {
     QElapsedTimer timer;
     timer.start();
     const double cpuBefore = cpuSeconds();
+    figures.soundOnDevice = player.hasSoundOutput();
     player.play(player.info().durationUs);
     ended.wait(kClipSeconds * 4000);
     figures.cpuPercent = 100.0 * (cpuSeconds() - cpuBefore) / (timer.nsecsElapsed() / 1e9);
@@ -175,32 +177,12 @@ double stepForwardMedianMs(const QString& path) {
     return times[times.size() / 2];
 }
 
-// The flash clip: black, one white frame at 1 s, and a beep starting at 1 s. The offset is the
-// time on the playback clock at which the white frame was shown, less the beep's time.
-double flashToBeepOffsetMs(const QString& path) {
-    movra::Player player;
-    if (player.open(path) != movra::MediaError::None)
-        return 0;
-    const int64_t beepUs = 1000000;
-    int64_t shownUs = -1;
-    QObject::connect(&player, &movra::Player::frameShown, [&] {
-        const QImage& image = player.currentImage();
-        if (shownUs < 0 && qGray(image.pixel(image.width() / 2, image.height() / 2)) > 128)
-            shownUs = player.positionUs();
-    });
-    QSignalSpy ended(&player, &movra::Player::endReached);
-    player.play(player.info().durationUs);
-    ended.wait(10000);
-    return (shownUs - beepUs) / 1000.0;
-}
-
 } // namespace
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     QTemporaryDir folder;
     const QString clip = folder.filePath("bench-1080p.mov");
-    const QString flash = folder.filePath("flash-beep.mov");
     const QString seconds = QString::number(kClipSeconds);
     std::printf("making a %d s 1080p H.264 clip with the ffmpeg tool...\n", kClipSeconds);
     std::fflush(stdout);
@@ -208,12 +190,7 @@ int main(int argc, char* argv[]) {
                     QStringLiteral("testsrc2=size=1920x1080:rate=%1:duration=%2").arg(kClipRate).arg(seconds),
                     "-f", "lavfi", "-i", "sine=frequency=440:beep_factor=2:sample_rate=48000:duration=" + seconds,
                     "-c:v", "libx264", "-preset", "veryfast", "-crf", "23", "-pix_fmt", "yuv420p", "-g", QString::number(kKeyframeInterval),
-                    "-c:a", "aac", clip}) ||
-        !runFfmpeg({"-f", "lavfi", "-i",
-                    "color=black:size=320x240:rate=30:duration=3,drawbox=color=white:t=fill:enable='eq(n,30)'",
-                    "-f", "lavfi", "-i",
-                    "aevalsrc='if(between(t,1,1.1),0.5*sin(2*PI*1000*t),0)':sample_rate=48000:duration=3",
-                    "-c:v", "libx264", "-preset", "veryfast", "-pix_fmt", "yuv420p", "-c:a", "pcm_s16le", flash}))
+                    "-c:a", "aac", clip}))
         return 1;
 
     // The reference: the ffmpeg tool decoding the same file with its default (automatic) threads.
@@ -228,7 +205,7 @@ int main(int argc, char* argv[]) {
     const RealTimeFigures realTime = playInRealTime(clip);
     std::printf("real-time playback: %d frames shown, %d dropped, CPU %.0f%% of one core (%s)\n", realTime.shown,
                 realTime.dropped, realTime.cpuPercent,
-                movra::AudioOutput::deviceAvailable() ? "sound on the audio device" : "silent clock, no audio device");
+                realTime.soundOnDevice ? "sound on the audio device" : "silent clock, no audio device");
 
     double medianMs = 0, worstMs = 0;
     seekLatency(clip, medianMs, worstMs);
@@ -237,8 +214,7 @@ int main(int argc, char* argv[]) {
     std::printf("step one frame forward (%d runs of %d steps): median %.1f ms\n", kStepStarts, kStepsPerStart,
                 stepForwardMedianMs(clip));
 
-    std::printf("A/V offset on the flash and beep clip: %+.1f ms (picture after sound is positive)\n",
-                flashToBeepOffsetMs(flash));
+    reportSoundSync();
 
     std::printf("decode-and-present time / ffmpeg -f null time: %.2f\n", controlSeconds / referenceSeconds);
     return 0;

@@ -52,12 +52,14 @@ DrainedSound drainFrom(int64_t startUs, int speedPermille) {
         // Nobody decodes the pictures here; dropping their packets keeps the demuxer going.
         pipeline.videoPackets.clear();
         pipeline.changed.notify_all();
-        pipeline.changed.wait_for(lock, std::chrono::milliseconds(20));
+        if (ring.empty())
+            pipeline.changed.wait_for(lock, std::chrono::milliseconds(20));
         if (ring.drained())
             break;
-        const int64_t n = ring.read(buffer.data(), int64_t(buffer.size()));
+        int64_t startUs = 0;
+        const int64_t n = ring.read(buffer.data(), int64_t(buffer.size()), startUs);
         if (n > 0 && sound.firstUs < 0)
-            sound.firstUs = ring.nextUs() - int64_t(n * ring.usPerByte());
+            sound.firstUs = startUs;
         const auto* samples = reinterpret_cast<const int16_t*>(buffer.data());
         for (int64_t i = 0; i < n / kBytesPerFrame; ++i)
             sound.left.push_back(samples[i * kDeviceChannels]);

@@ -4,6 +4,7 @@
 #include "VideoCorpus.h"
 
 #include <QTest>
+#include "SimulatedSoundDevice.h"
 
 namespace {
 const QString kClip = QStringLiteral(LUMORA_TESTDATA_DIR "/video/mov_h264_12.5fps.mov");
@@ -12,6 +13,7 @@ const QString kClip = QStringLiteral(LUMORA_TESTDATA_DIR "/video/mov_h264_12.5fp
 class CommandStringTest : public QObject {
     Q_OBJECT
 private slots:
+    void initTestCase() { useSimulatedSoundDevice(); }
     void answersAndErrors_data();
     void answersAndErrors();
     void waitReturnsWhenPlaybackHasEnded();

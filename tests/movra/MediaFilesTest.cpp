@@ -9,6 +9,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include "SimulatedSoundDevice.h"
 
 using movra::MediaError;
 using movra::Player;
@@ -35,6 +36,7 @@ private:
 };
 
 void MediaFilesTest::initTestCase() {
+    useSimulatedSoundDevice();
     QVERIFY2(!readVideoCorpus().isEmpty(), "video manifest not found");
 }
 

@@ -6,6 +6,7 @@
 #include <QMetaProperty>
 #include <QSignalSpy>
 #include <QTest>
+#include "SimulatedSoundDevice.h"
 
 namespace {
 const QString kClip25fps = QStringLiteral(LUMORA_TESTDATA_DIR "/video/avi_noaudio.avi");        // 50 frames
@@ -23,6 +24,7 @@ void openClip(Movra& movra, const QString& path) {
 class MovraControlTest : public QObject {
     Q_OBJECT
 private slots:
+    void initTestCase() { useSimulatedSoundDevice(); }
     void settingsReadBackAsWritten();
     void refusedSettingsKeepTheirValue_data();
     void refusedSettingsKeepTheirValue();

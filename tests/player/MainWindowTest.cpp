@@ -28,6 +28,7 @@
 #include <QMessageBox>
 #include <QScrollBar>
 #include <QTemporaryDir>
+#include "SimulatedSoundDevice.h"
 
 namespace {
 
@@ -67,6 +68,7 @@ class MainWindowTest : public QObject {
     Q_OBJECT
 
 private slots:
+    void initTestCase() { useSimulatedSoundDevice(); }
     void startsCentredAtItsFixedSize();
     void everyControlSitsAtItsPlace();
     void textsAreShownAsWritten();

@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QRegularExpression>
 #include <QSignalSpy>
+#include "SimulatedSoundDevice.h"
 
 namespace {
 
@@ -46,6 +47,7 @@ class PlaybackTest : public QObject {
     Q_OBJECT
 
 private slots:
+    void initTestCase() { useSimulatedSoundDevice(); }
     void openAndPlayPollsUntilStoppedAndShowsTheCompletion();
     void pauseHoldsAndResumePlaysOn();
     void stopShowsTheModeAtOnceAndPollingEndsAtTheNextTick();

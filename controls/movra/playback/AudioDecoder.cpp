@@ -8,6 +8,9 @@ extern "C" {
 namespace movra {
 namespace {
 constexpr int kBytesPerSample = 2;   // the device is fed 16-bit samples
+// Coded sound leaves small seams between frames (rounded stamps, codec priming); only a gap
+// longer than this is played as silence.
+constexpr int64_t kLargestSeamUs = 5000;
 }
 
 AudioDecoder::AudioDecoder(Pipeline& pipeline, AudioRing& ring, AVCodecContext* codec, AVRational timeBase,
@@ -30,7 +33,9 @@ void AudioDecoder::run() {
             targetUs_ = p_.targetUs;
             speedPermille_ = p_.speedPermille;
             nextUs_ = targetUs_;
-            ring_.setFormat(deviceRate_ * deviceChannels_ * kBytesPerSample, speedPermille_);
+            firstAfterSeek_ = true;
+            ring_.setFormat(deviceRate_ * deviceChannels_ * kBytesPerSample, deviceChannels_ * kBytesPerSample,
+                            speedPermille_);
             lock.unlock();
             restart();
             lock.lock();
@@ -87,10 +92,20 @@ bool AudioDecoder::convert(AVFrame* frame, int serial) {
     }
     const int64_t ts = frame->best_effort_timestamp;
     int64_t startUs = ts != AV_NOPTS_VALUE ? av_rescale_q(ts, timeBase_, AVRational{1, 1000000}) - zeroUs_ : nextUs_;
+    // A stamp that goes back (a damaged file) would turn the clock back: the sound plays on.
+    if (!firstAfterSeek_ && startUs < nextUs_ - kLargestSeamUs)
+        startUs = nextUs_;
+    firstAfterSeek_ = false;
     const int64_t frameUs = int64_t(frame->nb_samples) * 1000000 / frame->sample_rate;
+    // Sound that starts after the picture (or pauses in the file) is silence until it comes,
+    // so that every sample plays at its own time.
+    const int64_t gapFromUs = std::max(nextUs_, targetUs_);
+    const int64_t gapUs = startUs - gapFromUs;
     nextUs_ = startUs + frameUs;
     if (nextUs_ <= targetUs_)
         return true;
+    if (gapUs > kLargestSeamUs && !pushSilence(gapFromUs, gapUs, serial))
+        return false;
 
     const int outRate = int(int64_t(deviceRate_) * 1000 / speedPermille_);
     const int maxOut = swr_get_out_samples(resampler_.get(), frame->nb_samples);
@@ -115,6 +130,16 @@ bool AudioDecoder::convert(AVFrame* frame, int serial) {
     if (p_.quit || p_.serial != serial)
         return false;
     ring_.push(std::move(bytes), startUs);
+    p_.changed.notify_all();
+    return true;
+}
+
+bool AudioDecoder::pushSilence(int64_t fromUs, int64_t lengthUs, int serial) {
+    std::unique_lock lock(p_.mutex);
+    p_.changed.wait(lock, [&] { return p_.quit || p_.serial != serial || !ring_.full(); });
+    if (p_.quit || p_.serial != serial)
+        return false;
+    ring_.pushSilence(int64_t(double(lengthUs) / ring_.usPerByte()), fromUs);
     p_.changed.notify_all();
     return true;
 }

@@ -6,7 +6,8 @@ namespace movra {
 
 // Decodes the sound packets and resamples them to the device format. Playback rates other than
 // normal are done by plain resampling: the sound is played faster or slower, and its pitch moves
-// with it. After a seek, sound before the new position is cut away.
+// with it. After a seek, sound before the new position is cut away, and where the file has no
+// sound yet the device is given silence.
 class AudioDecoder {
 public:
     AudioDecoder(Pipeline& pipeline, AudioRing& ring, AVCodecContext* codec, AVRational timeBase,
@@ -17,6 +18,7 @@ private:
     void restart();
     void decodePacket(AVPacket* packet, int serial);
     bool convert(AVFrame* frame, int serial);
+    bool pushSilence(int64_t fromUs, int64_t lengthUs, int serial);
 
     Pipeline& p_;
     AudioRing& ring_;
@@ -31,6 +33,7 @@ private:
     int64_t targetUs_ = 0;
     int speedPermille_ = 1000;
     int64_t nextUs_ = 0;     // expected start of the next frame when stamps are missing
+    bool firstAfterSeek_ = true;
 };
 
 } // namespace movra

@@ -1,48 +1,47 @@
 #pragma once
-#include "AudioRing.h"
-#include "Pipeline.h"
-
-#include <QAudioFormat>
-#include <QIODevice>
+#include <cstdint>
+#include <functional>
 #include <memory>
-
-class QAudioSink;
+#include <optional>
 
 namespace movra {
 
-// The sound card side: a QAudioSink pulling from the audio ring. Lives on the UI thread; the
-// sink asks for data from its own timer, so nothing here blocks.
-class AudioOutput : public QIODevice {
-    Q_OBJECT
-public:
-    // False when there is no audio device (servers, CI) or tests ask for silence; playback then
-    // runs on the wall clock alone.
-    static bool deviceAvailable();
+class SoundFeed;
 
-    AudioOutput(Pipeline& pipeline, AudioRing& ring, QObject* parent = nullptr);
-    ~AudioOutput() override;
-
-    int sampleRate() const { return format_.sampleRate(); }
-    int channelCount() const { return format_.channelCount(); }
-
-    void start();
-    void suspend();
-    // Drops what the device still holds, after a seek or close.
-    void dropQueued();
-    void setVolume(double linear);
-    // Media time now coming out of the speakers; false while unknown.
-    bool mediaTimeUs(int64_t& timeUs) const;
-
-protected:
-    qint64 readData(char* data, qint64 maxSize) override;
-    qint64 writeData(const char*, qint64) override { return -1; }
-
-private:
-    Pipeline& p_;
-    AudioRing& ring_;
-    QAudioFormat format_;
-    std::unique_ptr<QAudioSink> sink_;
-    double volume_ = 1.0;
+// Interleaved signed 16-bit samples.
+struct SoundFormat {
+    int rate = 48000;
+    int channels = 2;
+    int bytesPerFrame() const { return channels * 2; }
+    int bytesPerSecond() const { return rate * bytesPerFrame(); }
 };
+
+// Where the sound goes: a device that takes sound from the feed on a thread of its own and says
+// which media time it plays now. That time is the playback clock. Calls come from the UI thread
+// and never wait for the device.
+class AudioOutput {
+public:
+    virtual ~AudioOutput() = default;
+    virtual SoundFormat format() const = 0;
+    // Starts or resumes playing; what was queued when paused plays on.
+    virtual void play() = 0;
+    // Stops at once, keeping what is queued.
+    virtual void pause() = 0;
+    // Drops all sound queued in the device and the server: nothing given before is heard.
+    virtual void flush() = 0;
+    virtual void setVolume(double linear) = 0;
+    // Media time of the sample heard now; none while the device has nothing to play (before the
+    // first sound, after the last, or when it is gone).
+    virtual std::optional<int64_t> heardUs() = 0;
+    // True once the device or its server has gone away; the output plays nothing more.
+    virtual bool lost() const = 0;
+};
+
+// Opens an output for sound of the wanted format fed from `feed`; null when there is no device.
+using AudioOutputFactory = std::function<std::unique_ptr<AudioOutput>(const SoundFormat& wanted, SoundFeed& feed)>;
+
+// The outputs players open: the system's sound server unless a test put something else in.
+AudioOutputFactory defaultAudioOutputFactory();
+void setDefaultAudioOutputFactory(AudioOutputFactory factory);
 
 } // namespace movra

@@ -4,14 +4,15 @@
 
 namespace movra {
 
-// Media time that runs at the playback rate while started. It is the clock of silent playback,
-// and with sound it is pulled onto the sound card's position (see Player).
+// Media time that runs at the playback rate while started. The picture is timed by it; with
+// sound it is nudged, a little at every picture, onto the time of the sample being heard.
 class PlaybackClock {
 public:
     void set(int64_t mediaUs);
     void start();
     void stop();
     void setRate(double rate);
+    void nudge(int64_t us) { baseUs_ += us; }
     bool running() const { return running_; }
     int64_t nowUs() const;
 

@@ -1,9 +1,10 @@
 #include "Player.h"
 
 #include "AudioDecoder.h"
-#include "AudioOutput.h"
 #include "AudioRing.h"
 #include "Demuxer.h"
+#include "NullAudioOutput.h"
+#include "SoundFeed.h"
 #include "VideoDecoder.h"
 
 #include <algorithm>
@@ -16,9 +17,16 @@ namespace {
 constexpr std::chrono::milliseconds kSeekWait{5000};
 // When the picture queue runs dry during playback, look again this soon.
 constexpr int64_t kStarvedRecheckUs = 5000;
-// Sound is the master: when the running clock and the sound card part by more than this, the
-// clock jumps onto the sound. Well inside the ±40 ms that lip sync tolerates.
-constexpr int64_t kAudioResyncUs = 15000;
+// Share of the distance to the heard sound the clock moves at each picture: small steps, so the
+// picture never jumps, yet a few frames close any gap.
+constexpr double kFollowFraction = 0.2;
+// At play the clock waits for the sound to start moving; a device that does not start within
+// this is not waited for longer.
+constexpr std::chrono::milliseconds kSoundStartWait{300};
+// How often the clock looks at the sound while it waits for it to start.
+constexpr int kAwaitSoundRecheckMs = 2;
+// The silent stand-in for a sound device: it plays nothing, at the real-time rate.
+constexpr NullAudioOutput::Device kSilentDevice{20000, 0};
 }
 
 Player::Player(QObject* parent) : QObject(parent) {
@@ -51,15 +59,19 @@ MediaError Player::open(const QString& path) {
     pipeline_->speedPermille = speedPermille_;
     pipeline_->decodeAhead = false;
     int audioStream = -1;
-    if (info_.hasAudio() && AudioOutput::deviceAvailable() &&
-        openDecoder(format_.get(), info_.audioStream, 1, audioCodec_) == MediaError::None) {
+    if (info_.hasAudio() && openDecoder(format_.get(), info_.audioStream, 1, audioCodec_) == MediaError::None) {
         audioStream = info_.audioStream;
         ring_ = std::make_unique<AudioRing>();
-        audioOutput_ = std::make_unique<AudioOutput>(*pipeline_, *ring_);
-        audioOutput_->setVolume(volume_);
+        feed_ = std::make_unique<SoundFeed>(*pipeline_, *ring_);
+        soundFormat_ = SoundFormat{};
+        if (audioCodec_->sample_rate > 0)
+            soundFormat_.rate = audioCodec_->sample_rate;
+        soundFormat_.channels = std::clamp(audioCodec_->ch_layout.nb_channels, 1, 2);
+        if (!openSoundDevice())
+            useSilentOutput();
         audioDecoder_ = std::make_unique<AudioDecoder>(*pipeline_, *ring_, audioCodec_.get(),
                                                        format_->streams[audioStream]->time_base, info_.zeroUs,
-                                                       audioOutput_->sampleRate(), audioOutput_->channelCount());
+                                                       soundFormat_.rate, soundFormat_.channels);
     }
     demuxer_ = std::make_unique<Demuxer>(*pipeline_, format_.get(), info_.videoStream, audioStream);
     videoDecoder_ = std::make_unique<VideoDecoder>(*pipeline_, videoCodec_.get(), info_.frames);
@@ -93,9 +105,12 @@ void Player::close() {
         if (t->joinable())
             t->join();
     audioOutput_.reset();
+    silent_ = false;
+    awaitingSound_ = false;
     audioDecoder_.reset();
     videoDecoder_.reset();
     demuxer_.reset();
+    feed_.reset();
     ring_.reset();
     pipeline_.reset();
     audioCodec_.reset();
@@ -134,6 +149,14 @@ MediaError Player::seek(int64_t timeUs) {
         if (ring_)
             ring_->clear();
         p.changed.notify_all();
+    }
+    // Nothing of the old position may be heard: what the device and server hold goes too. (The
+    // output takes the pipeline's lock itself, so this is done without it.)
+    if (audioOutput_)
+        audioOutput_->flush();
+    {
+        std::unique_lock lock(pipeline_->mutex);
+        Pipeline& p = *pipeline_;
         // Only pictures of the current serial reach the queue, so its first entry is the answer.
         if (!p.changed.wait_for(lock, kSeekWait, [&] { return !p.frames.empty(); })) {
             error = MediaError::SeekTimedOut;
@@ -149,8 +172,6 @@ MediaError Player::seek(int64_t timeUs) {
             }
         }
     }
-    if (audioOutput_)
-        audioOutput_->dropQueued();
     positionUs_ = timeUs;
     clock_.set(timeUs);
     emit frameShown();
@@ -163,15 +184,50 @@ void Player::play(int64_t endUs) {
     if (!open_)
         return;
     halt();
+    // A device that came back (or appeared) since the sound went silent is used again; the
+    // seek to where we are starts its sound at the right sample.
+    if (silent_ && openSoundDevice())
+        seek(positionUs_);
     endUs_ = std::clamp<int64_t>(endUs, 0, info_.durationUs);
     playing_ = true;
     clock_.setRate(speedPermille_ / 1000.0);
     clock_.set(positionUs_);
-    clock_.start();
-    if (audioOutput_)
-        audioOutput_->start();
     setDecodeAhead(true);
+    if (audioOutput_) {
+        // The clock starts when the sound does, at the sample heard then.
+        soundFromUs_ = audioOutput_->heardUs().value_or(positionUs_);
+        audioOutput_->play();
+        awaitingSound_ = true;
+        awaitingSince_ = std::chrono::steady_clock::now();
+        tick_.start(0);
+        return;
+    }
+    clock_.start();
     scheduleTick(positionUs_, positionUs_);
+}
+
+bool Player::openSoundDevice() {
+    const AudioOutputFactory factory = factory_ ? factory_ : defaultAudioOutputFactory();
+    std::unique_ptr<AudioOutput> device = factory ? factory(soundFormat_, *feed_) : nullptr;
+    if (!device)
+        return false;
+    audioOutput_ = std::move(device);
+    audioOutput_->setVolume(volume_);
+    silent_ = false;
+    return true;
+}
+
+void Player::useSilentOutput() {
+    audioOutput_.reset();
+    audioOutput_ = std::make_unique<NullAudioOutput>(soundFormat_, *feed_, kSilentDevice);
+    silent_ = true;
+    if (playing_)
+        audioOutput_->play();
+}
+
+bool Player::soundEnded() {
+    std::lock_guard lock(pipeline_->mutex);
+    return ring_->drained();
 }
 
 void Player::halt() {
@@ -179,11 +235,12 @@ void Player::halt() {
         return;
     positionUs_ = std::clamp<int64_t>(clock_.nowUs(), 0, endUs_);
     playing_ = false;
+    awaitingSound_ = false;
     tick_.stop();
     clock_.stop();
     clock_.set(positionUs_);
     if (audioOutput_)
-        audioOutput_->suspend();
+        audioOutput_->pause();
     setDecodeAhead(false);
 }
 
@@ -206,7 +263,8 @@ int64_t Player::positionUs() {
 void Player::setSpeed(int permille) {
     speedPermille_ = permille;
     clock_.setRate(permille / 1000.0);
-    // The sound is resampled for one rate per seek; seeking to where we are applies the new one.
+    // The sound is resampled for one rate per seek; seeking to where we are applies the new one
+    // (and drops the sound made for the old rate).
     if (open_ && audioOutput_)
         seek(positionUs());
 }
@@ -225,19 +283,36 @@ int Player::decodeErrors() const {
 }
 
 int64_t Player::clockNowUs() {
-    int64_t now = clock_.nowUs();
-    int64_t soundUs = 0;
-    if (audioOutput_ && audioOutput_->mediaTimeUs(soundUs) && std::abs(soundUs - now) > kAudioResyncUs) {
-        clock_.set(soundUs);
-        now = soundUs;
+    if (!audioOutput_)
+        return clock_.nowUs();
+    // A device that went away: playback goes on, silent, on the same clock.
+    if (audioOutput_->lost())
+        useSilentOutput();
+    const std::optional<int64_t> heardUs = audioOutput_->heardUs();
+    if (awaitingSound_) {
+        const bool started = heardUs && *heardUs > soundFromUs_;
+        if (started || soundEnded() ||
+            std::chrono::steady_clock::now() - awaitingSince_ > kSoundStartWait) {
+            awaitingSound_ = false;
+            clock_.set(started ? *heardUs : positionUs_);
+            clock_.start();
+        }
+        return clock_.nowUs();
     }
-    return now;
+    // Sound that ran dry holds the picture until it comes again; sound that has ended does not.
+    if (heardUs && !soundEnded())
+        clock_.nudge(int64_t(double(*heardUs - clock_.nowUs()) * kFollowFraction));
+    return clock_.nowUs();
 }
 
 void Player::presentTick() {
     if (!playing_)
         return;
     const int64_t now = clockNowUs();
+    if (awaitingSound_) {
+        tick_.start(kAwaitSoundRecheckMs);
+        return;
+    }
     if (now >= endUs_) {
         finishAtEnd();
         return;

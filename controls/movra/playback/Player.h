@@ -1,4 +1,5 @@
 #pragma once
+#include "AudioOutput.h"
 #include "MediaSource.h"
 #include "Pipeline.h"
 #include "PlaybackClock.h"
@@ -6,21 +7,23 @@
 #include <QImage>
 #include <QObject>
 #include <QTimer>
+#include <chrono>
 #include <memory>
 #include <thread>
 
 namespace movra {
 
 class AudioDecoder;
-class AudioOutput;
 class AudioRing;
 class Demuxer;
+class SoundFeed;
 class VideoDecoder;
 
 // The playback engine behind the video control: demuxer, video and audio decoders on their own
-// threads, pictures presented on the UI thread against the clock. Sound, when there is a device,
-// is the master clock; otherwise a wall clock runs alone. All calls come from the UI thread and
-// return without waiting for decoding, except seek, which waits (bounded) for the exact picture.
+// threads, pictures presented on the UI thread against the clock. When the file has sound, the
+// sample being heard is the clock and the picture follows it; when no sound device is there (or
+// it goes away) a silent output keeps that clock. All calls come from the UI thread and return
+// without waiting for decoding, except seek, which waits (bounded) for the exact picture.
 class Player : public QObject {
     Q_OBJECT
 public:
@@ -31,8 +34,10 @@ public:
     void close();
     bool isOpen() const { return open_; }
     const MediaInfo& info() const { return info_; }
-    // True when sound goes to a device (the file has sound and there is a device).
-    bool hasSoundOutput() const { return audioOutput_ != nullptr; }
+    // Where sound goes from the next open on; unset, the default of AudioOutput.h.
+    void setAudioOutputFactory(AudioOutputFactory factory) { factory_ = std::move(factory); }
+    // True when sound goes to a device (the file has sound and a device took it).
+    bool hasSoundOutput() const { return audioOutput_ != nullptr && !silent_; }
 
     // Shows the picture at a media time (the frame starting at or before it) and moves there.
     MediaError seek(int64_t timeUs);
@@ -60,6 +65,10 @@ private:
     void scheduleTick(int64_t dueUs, int64_t nowUs);
     void finishAtEnd();
     int64_t clockNowUs();
+    // Opens a device for the sound of the open file; false when there is none.
+    bool openSoundDevice();
+    void useSilentOutput();
+    bool soundEnded();
     void halt();
     void setDecodeAhead(bool on);
 
@@ -79,7 +88,14 @@ private:
     CodecPtr videoCodec_;
     CodecPtr audioCodec_;
     std::unique_ptr<AudioRing> ring_;
+    std::unique_ptr<SoundFeed> feed_;
+    AudioOutputFactory factory_;
+    SoundFormat soundFormat_;
     std::unique_ptr<AudioOutput> audioOutput_;
+    bool silent_ = false;              // the output is the silent stand-in for a device
+    bool awaitingSound_ = false;       // play started; the clock waits for the sound to move
+    int64_t soundFromUs_ = 0;
+    std::chrono::steady_clock::time_point awaitingSince_{};
     std::unique_ptr<Demuxer> demuxer_;
     std::unique_ptr<VideoDecoder> videoDecoder_;
     std::unique_ptr<AudioDecoder> audioDecoder_;
