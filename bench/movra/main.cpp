@@ -69,8 +69,9 @@ double decodeAndPresentSeconds(const QString& path, int& frames) {
     movra::Pipeline pipeline;
     pipeline.seekPending = true;
     pipeline.seekDts = probe.info.frames.seekDtsFor(0);
+    pipeline.index = std::make_shared<const movra::FrameIndex>(probe.info.frames);
     movra::Demuxer demuxer(pipeline, format.get(), probe.info.videoStream, -1);
-    movra::VideoDecoder decoder(pipeline, codec.get(), probe.info.frames);
+    movra::VideoDecoder decoder(pipeline, codec.get());
     std::thread demuxThread([&] { demuxer.run(); });
     std::thread decodeThread([&] { decoder.run(); });
     QImage screen(kViewSize, QImage::Format_RGB32);

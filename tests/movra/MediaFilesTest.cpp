@@ -13,6 +13,13 @@
 using movra::MediaError;
 using movra::Player;
 
+namespace {
+// A seek returns at once; its picture follows.
+bool seekAndWait(Player& player, int64_t timeUs) {
+    return player.seek(timeUs) == MediaError::None && player.waitForPicture(10000);
+}
+} // namespace
+
 class MediaFilesTest : public QObject {
     Q_OBJECT
 private slots:
@@ -62,12 +69,12 @@ void MediaFilesTest::seekShowsExactlyTheFrameAsked() {
     const int last = clip.frames - 1;
     // Forwards, backwards across keyframes, the ends, and a frame right after another.
     for (int frame : {last / 2, 1, last, last * 3 / 4 + 1, last / 4, last / 4 + 1, 0}) {
-        QCOMPARE(player.seek(player.info().frames.timeUs(frame)), MediaError::None);
+        QVERIFY(seekAndWait(player, player.info().frames.timeUs(frame)));
         QCOMPARE(player.currentFrame(), frame);
         QCOMPARE(readBarcode(player.currentImage()), frame);
     }
     for (int frame : {last / 3, last - 1}) {
-        QCOMPARE(player.seek(player.info().frames.timeUs(frame)), MediaError::None);
+        QVERIFY(seekAndWait(player, player.info().frames.timeUs(frame)));
         const double difference = meanDifference(player.currentImage(), referenceFrame(clip.path, frame));
         QVERIFY2(difference < 3.0, qPrintable(QStringLiteral("frame %1 differs by %2").arg(frame).arg(difference)));
     }
@@ -83,7 +90,7 @@ void MediaFilesTest::forwardStepsLandExactly() {
     int frame = last / 5;
     for (int step : {0, 1, 1, 2, 5, 13}) {
         frame = std::min(frame + step, last);
-        QCOMPARE(player.seek(player.info().frames.timeUs(frame)), MediaError::None);
+        QVERIFY(seekAndWait(player, player.info().frames.timeUs(frame)));
         QCOMPARE(player.currentFrame(), frame);
         QCOMPARE(readBarcode(player.currentImage()), frame);
     }
@@ -109,7 +116,7 @@ void MediaFilesTest::damagedClipOpensOrFailsCleanly() {
     // What opens plays to its end: seek near the end and let the rest run on the silent clock.
     const int count = player.info().frames.count();
     QVERIFY(count > 0);
-    QCOMPARE(player.seek(player.info().frames.timeUs(std::max(0, count - 5))), MediaError::None);
+    QVERIFY(seekAndWait(player, player.info().frames.timeUs(std::max(0, count - 5))));
     QSignalSpy ended(&player, &Player::endReached);
     player.play(player.info().durationUs);
     QVERIFY(ended.wait(5000));

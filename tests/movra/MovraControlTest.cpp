@@ -140,20 +140,21 @@ void MovraControlTest::seekCommandsShowTheExactFrame() {
     openClip(movra, kClip12fps);
     movra.setTo(37);
     movra.setCommand(Movra::kSeekTo);
+    // The status describes the seek at once; the picture follows when decoded.
     QCOMPARE(movra.Position(), 37);
-    QCOMPARE(readBarcode(movra.shownFrame()), 37);
+    QTRY_COMPARE(readBarcode(movra.shownFrame()), 37);
     movra.setCommand(Movra::kSeekEnd);
     QCOMPARE(movra.Position(), movra.Length());
-    QCOMPARE(readBarcode(movra.shownFrame()), 49);
+    QTRY_COMPARE(readBarcode(movra.shownFrame()), 49);
     movra.setCommand(Movra::kSeekStart);
     QCOMPARE(movra.Position(), 0);
-    QCOMPARE(readBarcode(movra.shownFrame()), 0);
+    QTRY_COMPARE(readBarcode(movra.shownFrame()), 0);
     // In milliseconds: frame k starts at k * 80 ms, so 1000 ms shows frame 12.
     movra.setTimeFormat(Movra::kTimeFormatMilliseconds);
     movra.setTo(1000);
     movra.setCommand(Movra::kSeekTo);
     QCOMPARE(movra.Position(), 1000);
-    QCOMPARE(readBarcode(movra.shownFrame()), 12);
+    QTRY_COMPARE(readBarcode(movra.shownFrame()), 12);
     movra.setTo(4001);
     movra.setCommand(Movra::kSeekTo);
     QCOMPARE(movra.ErrorCode(), 9);
@@ -366,6 +367,7 @@ void MovraControlTest::rotatedClipIsShownTurned() {
     QCOMPARE(movra.ReturnString(), QStringLiteral("0 0 240 320"));
     movra.setTo(22);
     movra.setCommand(Movra::kSeekTo);
+    QTRY_COMPARE(readBarcode(movra.shownFrame()), 22);
     QCOMPARE(movra.shownFrame().size(), QSize(320, 240));          // stored size
     const QImage shown = movra.grab().toImage();
     QCOMPARE(shown.size(), QSize(240, 320));

@@ -32,6 +32,8 @@ std::optional<int> deviceTypeFromName(const QString& path) {
 MediaController::MediaController(QObject* parent) : QObject(parent) {
     connect(&player_, &Player::frameShown, this, &MediaController::pictureChanged);
     connect(&player_, &Player::endReached, this, &MediaController::onEndReached);
+    // A seek's picture follows the command; when it cannot be decoded, the error shows with it.
+    connect(&player_, &Player::pictureFailed, this, [this] { error_ = MediaError::DecodeFailed; });
 }
 
 MediaController::~MediaController() = default;

@@ -11,9 +11,8 @@
 
 namespace movra {
 namespace {
-// A seek waits this long at most for its picture; decoding one GOP takes milliseconds, so only a
-// pathological file gets near it, and the UI thread is never held longer.
-constexpr std::chrono::milliseconds kSeekWait{5000};
+// Open waits this long at most for the first picture; past it the picture follows as a seek's does.
+constexpr std::chrono::milliseconds kFirstPictureWait{5000};
 // When the picture queue runs dry during playback, look again this soon.
 constexpr int64_t kStarvedRecheckUs = 5000;
 // Sound is the master: when the running clock and the sound card part by more than this, the
@@ -35,14 +34,14 @@ Player::~Player() {
 
 MediaError Player::open(const QString& path) {
     close();
-    ProbeResult probe = probeMedia(path);
-    if (probe.error != MediaError::None)
-        return probe.error;
-    info_ = std::move(probe.info);
+    OpenedMedia opened = openMedia(path);
+    if (opened.error != MediaError::None)
+        return opened.error;
+    info_ = std::move(opened.info);
+    container_ = std::move(opened.container);
+    AVFormatContext* format = container_.format.get();
 
-    MediaError error = openContainer(path, format_);
-    if (error == MediaError::None)
-        error = openDecoder(format_.get(), info_.videoStream, videoDecodeThreads(), videoCodec_);
+    MediaError error = openDecoder(format, info_.videoStream, videoDecodeThreads(), videoCodec_);
     if (error != MediaError::None) {
         close();
         return error;
@@ -50,37 +49,71 @@ MediaError Player::open(const QString& path) {
     pipeline_ = std::make_unique<Pipeline>();
     pipeline_->speedPermille = speedPermille_;
     pipeline_->decodeAhead = false;
+    pipeline_->index = std::make_shared<const FrameIndex>(info_.frames);
+    pipeline_->frameReady = [this] { QMetaObject::invokeMethod(this, &Player::takeSeekPicture, Qt::QueuedConnection); };
     int audioStream = -1;
     if (info_.hasAudio() && AudioOutput::deviceAvailable() &&
-        openDecoder(format_.get(), info_.audioStream, 1, audioCodec_) == MediaError::None) {
+        openDecoder(format, info_.audioStream, 1, audioCodec_) == MediaError::None) {
         audioStream = info_.audioStream;
         ring_ = std::make_unique<AudioRing>();
         audioOutput_ = std::make_unique<AudioOutput>(*pipeline_, *ring_);
         audioOutput_->setVolume(volume_);
         audioDecoder_ = std::make_unique<AudioDecoder>(*pipeline_, *ring_, audioCodec_.get(),
-                                                       format_->streams[audioStream]->time_base, info_.zeroUs,
+                                                       format->streams[audioStream]->time_base, info_.zeroUs,
                                                        audioOutput_->sampleRate(), audioOutput_->channelCount());
     }
-    demuxer_ = std::make_unique<Demuxer>(*pipeline_, format_.get(), info_.videoStream, audioStream);
-    videoDecoder_ = std::make_unique<VideoDecoder>(*pipeline_, videoCodec_.get(), info_.frames);
+    demuxer_ = std::make_unique<Demuxer>(*pipeline_, format, info_.videoStream, audioStream);
+    videoDecoder_ = std::make_unique<VideoDecoder>(*pipeline_, videoCodec_.get());
     demuxThread_ = std::thread([this] { demuxer_->run(); });
     videoThread_ = std::thread([this] { videoDecoder_->run(); });
     if (audioDecoder_)
         audioThread_ = std::thread([this] { audioDecoder_->run(); });
     open_ = true;
     dropped_ = 0;
+    if (!opened.indexComplete)
+        startIndexScan(path);
 
-    error = seek(0);
-    if (error != MediaError::None) {
+    // A file whose first picture cannot be decoded is refused at open.
+    seek(0);
+    waitForPicture(int(kFirstPictureWait.count()));
+    if (!picturePending_ && image_.isNull()) {
         close();
-        return error;
+        return MediaError::DecodeFailed;
     }
     return MediaError::None;
+}
+
+void Player::startIndexScan(const QString& path) {
+    scanCancelled_ = false;
+    scanDone_ = false;
+    const int videoStream = info_.videoStream;
+    scanThread_ = std::thread([this, path, videoStream] {
+        auto index = std::make_shared<FrameIndex>(scanFrameIndex(path, videoStream, &scanCancelled_));
+        scanDone_ = true;
+        if (scanCancelled_)
+            return;
+        QMetaObject::invokeMethod(this, [this, index] {
+            if (!open_ || index->count() == 0)
+                return;
+            info_.setFrames(*index);
+            {
+                std::lock_guard lock(pipeline_->mutex);
+                pipeline_->index = index;
+            }
+            emit indexCompleted();
+        }, Qt::QueuedConnection);
+    });
 }
 
 void Player::close() {
     tick_.stop();
     playing_ = false;
+    playAfterPicture_ = false;
+    picturePending_ = false;
+    pipelineBehind_ = false;
+    scanCancelled_ = true;
+    if (scanThread_.joinable())
+        scanThread_.join();
     if (pipeline_) {
         {
             std::lock_guard lock(pipeline_->mutex);
@@ -100,7 +133,7 @@ void Player::close() {
     pipeline_.reset();
     audioCodec_.reset();
     videoCodec_.reset();
-    format_.reset();
+    container_ = {};
     info_ = MediaInfo{};
     image_ = QImage();
     frame_ = 0;
@@ -117,46 +150,105 @@ MediaError Player::seek(int64_t timeUs) {
     halt();
     timeUs = std::clamp<int64_t>(timeUs, 0, info_.durationUs);
     const int frame = info_.frames.frameAt(timeUs);
+    positionUs_ = timeUs;
+    clock_.set(timeUs);
+    if (audioOutput_)
+        audioOutput_->dropQueued();
 
-    MediaError error = MediaError::None;
+    FramePtr cached = wasPlaying ? nullptr : pipeline_->cache.find(frame);
+    QImage cachedImage = cached ? cacheConverter_.toImage(cached.get()) : QImage();
+    if (!cachedImage.isNull()) {
+        // Shown at once. The decoder is left where it is, and the demuxer rests, until something
+        // needs them: a seek the cache cannot answer, or play.
+        {
+            std::lock_guard lock(pipeline_->mutex);
+            Pipeline& p = *pipeline_;
+            ++p.serial;
+            p.idle = true;
+            p.frameWanted = false;
+            p.videoPackets.clear();
+            p.audioPackets.clear();
+            p.frames.clear();
+            if (ring_)
+                ring_->clear();
+        }
+        pipeline_->changed.notify_all();
+        pipelineBehind_ = true;
+        picturePending_ = false;
+        image_ = std::move(cachedImage);
+        frame_ = frame;
+        emit frameShown();
+        return MediaError::None;
+    }
+    startPipelineSeek(frame, timeUs);
+    if (wasPlaying)
+        play(endUs_);
+    return MediaError::None;
+}
+
+void Player::startPipelineSeek(int frame, int64_t timeUs) {
     {
-        std::unique_lock lock(pipeline_->mutex);
+        std::lock_guard lock(pipeline_->mutex);
         Pipeline& p = *pipeline_;
+        const FrameIndex::SeekPoint from = p.index->seekPointFor(frame);
         ++p.serial;
         p.seekPending = true;
-        p.seekDts = info_.frames.seekDtsFor(frame);
+        p.idle = false;
+        p.seekDts = from.dts;
+        p.seekKeyFrame = from.keyFrame;
         p.targetFrame = frame;
         p.targetUs = timeUs;
         p.speedPermille = speedPermille_;
+        p.frameWanted = true;
         p.videoPackets.clear();
         p.audioPackets.clear();
         p.frames.clear();
         if (ring_)
             ring_->clear();
-        p.changed.notify_all();
-        // Only pictures of the current serial reach the queue, so its first entry is the answer.
-        if (!p.changed.wait_for(lock, kSeekWait, [&] { return !p.frames.empty(); })) {
-            error = MediaError::SeekTimedOut;
-        } else {
-            VideoFrame shown = std::move(p.frames.front());
-            p.frames.pop_front();
-            p.changed.notify_all();
-            if (shown.end) {
-                error = MediaError::DecodeFailed;
-            } else {
-                image_ = std::move(shown.image);
-                frame_ = shown.frame;
-            }
-        }
     }
-    if (audioOutput_)
-        audioOutput_->dropQueued();
-    positionUs_ = timeUs;
-    clock_.set(timeUs);
+    pipeline_->changed.notify_all();
+    pipelineBehind_ = false;
+    picturePending_ = true;
+}
+
+bool Player::waitForPicture(int timeoutMs) {
+    if (!picturePending_)
+        return true;
+    {
+        std::unique_lock lock(pipeline_->mutex);
+        pipeline_->changed.wait_for(lock, std::chrono::milliseconds(timeoutMs),
+                                    [&] { return !pipeline_->frames.empty(); });
+    }
+    takeSeekPicture();
+    return !picturePending_;
+}
+
+void Player::takeSeekPicture() {
+    if (!picturePending_)
+        return;
+    VideoFrame shown;
+    {
+        std::lock_guard lock(pipeline_->mutex);
+        // Only pictures of the current serial reach the queue, so its first entry is the answer.
+        if (pipeline_->frames.empty())
+            return;
+        shown = std::move(pipeline_->frames.front());
+        pipeline_->frames.pop_front();
+    }
+    pipeline_->changed.notify_all();
+    picturePending_ = false;
+    const bool thenPlay = playAfterPicture_;
+    playAfterPicture_ = false;
+    if (shown.end) {
+        playing_ = false;
+        emit pictureFailed();
+        return;
+    }
+    image_ = std::move(shown.image);
+    frame_ = shown.frame;
     emit frameShown();
-    if (wasPlaying && error == MediaError::None)
-        play(endUs_);
-    return error;
+    if (thenPlay)
+        startClock();
 }
 
 void Player::play(int64_t endUs) {
@@ -165,20 +257,32 @@ void Player::play(int64_t endUs) {
     halt();
     endUs_ = std::clamp<int64_t>(endUs, 0, info_.durationUs);
     playing_ = true;
+    if (pipelineBehind_)
+        startPipelineSeek(info_.frames.frameAt(positionUs_), positionUs_);
+    setDecodeAhead(true);
+    // The clock starts with the picture it starts from.
+    if (picturePending_)
+        playAfterPicture_ = true;
+    else
+        startClock();
+}
+
+void Player::startClock() {
     clock_.setRate(speedPermille_ / 1000.0);
     clock_.set(positionUs_);
     clock_.start();
     if (audioOutput_)
         audioOutput_->start();
-    setDecodeAhead(true);
     scheduleTick(positionUs_, positionUs_);
 }
 
 void Player::halt() {
     if (!playing_)
         return;
-    positionUs_ = std::clamp<int64_t>(clock_.nowUs(), 0, endUs_);
+    if (!playAfterPicture_)
+        positionUs_ = std::clamp<int64_t>(clock_.nowUs(), 0, endUs_);
     playing_ = false;
+    playAfterPicture_ = false;
     tick_.stop();
     clock_.stop();
     clock_.set(positionUs_);
@@ -200,7 +304,7 @@ void Player::pause() {
 }
 
 int64_t Player::positionUs() {
-    return playing_ ? std::clamp<int64_t>(clock_.nowUs(), 0, endUs_) : positionUs_;
+    return playing_ && !playAfterPicture_ ? std::clamp<int64_t>(clock_.nowUs(), 0, endUs_) : positionUs_;
 }
 
 void Player::setSpeed(int permille) {
@@ -235,7 +339,7 @@ int64_t Player::clockNowUs() {
 }
 
 void Player::presentTick() {
-    if (!playing_)
+    if (!playing_ || playAfterPicture_)
         return;
     const int64_t now = clockNowUs();
     if (now >= endUs_) {

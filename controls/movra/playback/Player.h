@@ -1,11 +1,13 @@
 #pragma once
 #include "MediaSource.h"
 #include "Pipeline.h"
+#include "PictureConverter.h"
 #include "PlaybackClock.h"
 
 #include <QImage>
 #include <QObject>
 #include <QTimer>
+#include <atomic>
 #include <memory>
 #include <thread>
 
@@ -20,7 +22,9 @@ class VideoDecoder;
 // The playback engine behind the video control: demuxer, video and audio decoders on their own
 // threads, pictures presented on the UI thread against the clock. Sound, when there is a device,
 // is the master clock; otherwise a wall clock runs alone. All calls come from the UI thread and
-// return without waiting for decoding, except seek, which waits (bounded) for the exact picture.
+// return without waiting for decoding: a seek moves the position at once and its exact picture
+// follows when decoded (frameShown), unless the frame cache already has it. Only open waits, for
+// the first picture, so that a file that cannot be decoded is refused.
 class Player : public QObject {
     Q_OBJECT
 public:
@@ -31,11 +35,19 @@ public:
     void close();
     bool isOpen() const { return open_; }
     const MediaInfo& info() const { return info_; }
+    // True while a file without a usable index is being read for its frames; the frame count and
+    // length grow to their final values when it ends (indexCompleted).
+    bool isIndexing() const { return scanThread_.joinable() && !scanDone_; }
     // True when sound goes to a device (the file has sound and there is a device).
     bool hasSoundOutput() const { return audioOutput_ != nullptr; }
 
-    // Shows the picture at a media time (the frame starting at or before it) and moves there.
+    // Moves to a media time and shows the picture there (the frame starting at or before it), now
+    // when it is in the frame cache, else when decoded. A newer seek supersedes one still decoding.
     MediaError seek(int64_t timeUs);
+    // True from a seek until its picture is shown (or has failed).
+    bool picturePending() const { return picturePending_; }
+    // Waits for the picture of the last seek; false when it did not come within the time.
+    bool waitForPicture(int timeoutMs);
     // Plays from the current position until endUs; endReached follows when it gets there.
     void play(int64_t endUs);
     void pause();
@@ -54,8 +66,16 @@ public:
 signals:
     void frameShown();
     void endReached();
+    // The picture a seek asked for could not be decoded.
+    void pictureFailed();
+    void indexCompleted();
 
 private:
+    void startPipelineSeek(int frame, int64_t timeUs);
+    // Takes the picture of the pending seek from the frame queue, when it is there.
+    void takeSeekPicture();
+    void startClock();
+    void startIndexScan(const QString& path);
     void presentTick();
     void scheduleTick(int64_t dueUs, int64_t nowUs);
     void finishAtEnd();
@@ -73,9 +93,13 @@ private:
     QImage image_;
     int frame_ = 0;
     int dropped_ = 0;
+    bool picturePending_ = false;
+    bool playAfterPicture_ = false;   // play was asked while the seek's picture was still decoding
+    bool pipelineBehind_ = false;     // the picture came from the cache; the decoder is elsewhere
+    PictureConverter cacheConverter_;
 
     std::unique_ptr<Pipeline> pipeline_;
-    FormatPtr format_;
+    Container container_;
     CodecPtr videoCodec_;
     CodecPtr audioCodec_;
     std::unique_ptr<AudioRing> ring_;
@@ -86,6 +110,9 @@ private:
     std::thread demuxThread_;
     std::thread videoThread_;
     std::thread audioThread_;
+    std::thread scanThread_;
+    std::atomic<bool> scanCancelled_{false};
+    std::atomic<bool> scanDone_{false};
     PlaybackClock clock_;
     QTimer tick_;
 };
