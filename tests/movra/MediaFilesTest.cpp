@@ -30,6 +30,8 @@ private slots:
     void seekShowsExactlyTheFrameAsked();
     void forwardStepsLandExactly_data() { clipsWhere("ok"); }
     void forwardStepsLandExactly();
+    void newerSeekSupersedesOneStillDecoding();
+    void steppingBackWithinTheGroupNeedsNoDecoding();
     void refusedClipGivesError_data() { clipsWhere("fail"); }
     void refusedClipGivesError();
     void damagedClipOpensOrFailsCleanly_data() { clipsWhere("either"); }
@@ -96,6 +98,41 @@ void MediaFilesTest::forwardStepsLandExactly() {
     }
 }
 
+// One keyframe for 100 frames of 1080p: seeks far into it take a while to decode.
+const QString kOneKeyframeClip = QStringLiteral(LUMORA_TESTDATA_DIR "/video/mov_h264_1080p_onekey.mov");
+
+void MediaFilesTest::newerSeekSupersedesOneStillDecoding() {
+    Player player;
+    QCOMPARE(player.open(kOneKeyframeClip), MediaError::None);
+    QSignalSpy shown(&player, &Player::frameShown);
+    QCOMPARE(player.seek(player.info().frames.timeUs(99)), MediaError::None);
+    QVERIFY(player.picturePending());
+    QCOMPARE(player.seek(player.info().frames.timeUs(50)), MediaError::None);
+    QVERIFY(player.waitForPicture(20000));
+    QCOMPARE(readBarcode(player.currentImage()), 50);
+    // The first seek's picture never shows.
+    QTest::qWait(200);
+    QCOMPARE(readBarcode(player.currentImage()), 50);
+    QCOMPARE(shown.count(), 1);
+}
+
+void MediaFilesTest::steppingBackWithinTheGroupNeedsNoDecoding() {
+    Player player;
+    QCOMPARE(player.open(kOneKeyframeClip), MediaError::None);
+    QVERIFY(seekAndWait(player, player.info().frames.timeUs(80)));
+    for (int frame = 79; frame >= 70; --frame) {
+        QCOMPARE(player.seek(player.info().frames.timeUs(frame)), MediaError::None);
+        QVERIFY2(!player.picturePending(), qPrintable(QString::number(frame)));
+        QCOMPARE(player.currentFrame(), frame);
+        QCOMPARE(readBarcode(player.currentImage()), frame);
+    }
+    // Playing on from a picture out of the cache starts the decoder there.
+    QSignalSpy ended(&player, &Player::endReached);
+    player.play(player.info().frames.timeUs(74));
+    QVERIFY(ended.wait(10000));
+    QCOMPARE(readBarcode(player.currentImage()), 74);
+}
+
 void MediaFilesTest::refusedClipGivesError() {
     QFETCH(CorpusClip, clip);
     Player player;
@@ -113,6 +150,13 @@ void MediaFilesTest::damagedClipOpensOrFailsCleanly() {
         QVERIFY(!player.isOpen());
         return;
     }
+    // A file without a usable index is read for its frames beside the caller; then the count is
+    // what FFmpeg's decoder presents.
+    if (player.isIndexing())
+        QVERIFY(QSignalSpy(&player, &Player::indexCompleted).wait(10000));
+    QVERIFY(!player.isIndexing());
+    if (clip.frames > 0)
+        QCOMPARE(player.info().frames.count(), clip.frames);
     // What opens plays to its end: seek near the end and let the rest run on the silent clock.
     const int count = player.info().frames.count();
     QVERIFY(count > 0);

@@ -32,6 +32,7 @@ private slots:
     void invalidCodesAreRefused();
     void openReportsStatusAtOnce();
     void seekCommandsShowTheExactFrame();
+    void fileWithoutIndexReportsOpeningUntilItsLengthIsKnown();
     void playFromToStopsAtTo();
     void playRunsToTheEndAndStops();
     void pauseHoldsAndResumeContinues();
@@ -159,6 +160,19 @@ void MovraControlTest::seekCommandsShowTheExactFrame() {
     movra.setCommand(Movra::kSeekTo);
     QCOMPARE(movra.ErrorCode(), 9);
     QCOMPARE(movra.Position(), 1000);
+}
+
+// The AVI lost its index with its last 20 %: its frames are counted beside the caller.
+void MovraControlTest::fileWithoutIndexReportsOpeningUntilItsLengthIsKnown() {
+    Movra movra;
+    openClip(movra, QStringLiteral(LUMORA_TESTDATA_DIR "/video/broken/truncated_80pct.avi"));
+    QCOMPARE(movra.Mode(), QStringLiteral("opening"));
+    QTRY_COMPARE_WITH_TIMEOUT(movra.Mode(), QStringLiteral("stopped"), kPlaybackTimeoutMs);
+    QCOMPARE(movra.Length(), 81);
+    movra.setTo(79);                            // frame 80 is cut short
+    movra.setCommand(Movra::kSeekTo);
+    QCOMPARE(movra.Position(), 79);
+    QTRY_COMPARE(readBarcode(movra.shownFrame()), 79);
 }
 
 void MovraControlTest::playFromToStopsAtTo() {

@@ -399,6 +399,9 @@ QString MediaController::mode() const {
         return QStringLiteral("playing");
     if (paused_)
         return QStringLiteral("paused");
+    // A file without a usable index is still being read for its frames; Length grows meanwhile.
+    if (player_.isIndexing())
+        return QStringLiteral("opening");
     return QStringLiteral("stopped");
 }
 

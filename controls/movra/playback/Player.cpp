@@ -85,17 +85,19 @@ MediaError Player::open(const QString& path) {
 
 void Player::startIndexScan(const QString& path) {
     scanCancelled_ = false;
-    scanDone_ = false;
+    indexing_ = true;
     const int videoStream = info_.videoStream;
     scanThread_ = std::thread([this, path, videoStream] {
         auto index = std::make_shared<FrameIndex>(scanFrameIndex(path, videoStream, &scanCancelled_));
-        scanDone_ = true;
         if (scanCancelled_)
             return;
         QMetaObject::invokeMethod(this, [this, index] {
-            if (!open_ || index->count() == 0)
+            if (!indexing_)
                 return;
-            info_.setFrames(*index);
+            indexing_ = false;
+            // Nothing readable: the frames the container showed at open stay.
+            if (index->count() > 0)
+                info_.setFrames(*index);
             {
                 std::lock_guard lock(pipeline_->mutex);
                 pipeline_->index = index;
@@ -111,6 +113,7 @@ void Player::close() {
     playAfterPicture_ = false;
     picturePending_ = false;
     pipelineBehind_ = false;
+    indexing_ = false;
     scanCancelled_ = true;
     if (scanThread_.joinable())
         scanThread_.join();

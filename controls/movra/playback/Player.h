@@ -37,7 +37,7 @@ public:
     const MediaInfo& info() const { return info_; }
     // True while a file without a usable index is being read for its frames; the frame count and
     // length grow to their final values when it ends (indexCompleted).
-    bool isIndexing() const { return scanThread_.joinable() && !scanDone_; }
+    bool isIndexing() const { return indexing_; }
     // True when sound goes to a device (the file has sound and there is a device).
     bool hasSoundOutput() const { return audioOutput_ != nullptr; }
 
@@ -112,7 +112,7 @@ private:
     std::thread audioThread_;
     std::thread scanThread_;
     std::atomic<bool> scanCancelled_{false};
-    std::atomic<bool> scanDone_{false};
+    bool indexing_ = false;
     PlaybackClock clock_;
     QTimer tick_;
 };

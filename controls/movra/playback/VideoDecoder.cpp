@@ -1,5 +1,7 @@
 #include "VideoDecoder.h"
 
+#include <algorithm>
+
 namespace movra {
 
 VideoDecoder::VideoDecoder(Pipeline& pipeline, AVCodecContext* codec)
@@ -25,10 +27,12 @@ void VideoDecoder::run() {
             continue;
         }
         // Pictures before a seek target are only decoded for the frames that refer to them; those
-        // that nothing refers to can be skipped outright, which makes seeks much faster. Not where
-        // pictures are numbered by counting them: a skipped one would throw the count off.
+        // that nothing refers to can be skipped outright, which makes seeks much faster. Not the
+        // last ones before the target, which are kept for stepping back; and not where pictures
+        // are numbered by counting them: a skipped one would throw the count off.
         const bool beforeTarget = !delivered_ && item.packet && item.packet->pts != AV_NOPTS_VALUE &&
-                                  !index_->numbersByOutput() && index_->frameForPts(item.packet->pts) < targetFrame_;
+                                  !index_->numbersByOutput() &&
+                                  index_->frameForPts(item.packet->pts) < targetFrame_ - keptSpan_;
         codec_->skip_frame = beforeTarget ? AVDISCARD_NONREF : AVDISCARD_DEFAULT;
         if (item.packet)
             ++packetsSent_;
@@ -95,9 +99,9 @@ void VideoDecoder::decodePacket(AVPacket* packet, int serial) {
         }
         const int frame = frameOf(decoded_.get());
         lastFrame_ = frame;
+        keptSpan_ = std::min(kKeptBeforeTarget, FrameCache::capacityFor(decoded_.get()));
         // The pictures leading up to a target are what stepping back asks for next.
-        if (!stale && !delivered_ && frame <= targetFrame_ &&
-            frame > targetFrame_ - FrameCache::capacityFor(decoded_.get()))
+        if (!stale && !delivered_ && frame <= targetFrame_ && frame >= targetFrame_ - keptSpan_)
             p_.cache.insert(frame, decoded_.get());
         if (stale || (!delivered_ && frame < targetFrame_)) {
             av_frame_unref(held_.get());
