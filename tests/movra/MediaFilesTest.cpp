@@ -61,6 +61,7 @@ void MediaFilesTest::playableClipOpensWithManifestFacts() {
     QCOMPARE(player.info().frames.count(), clip.frames);
     QVERIFY2(std::abs(player.info().durationUs / 1000 - clip.durationMs) <= 1,
              qPrintable(QString::number(player.info().durationUs)));
+    QVERIFY(player.waitForPicture(10000));
     QCOMPARE(readBarcode(player.currentImage()), 0);
 }
 
@@ -120,7 +121,10 @@ void MediaFilesTest::steppingBackWithinTheGroupNeedsNoDecoding() {
     Player player;
     QCOMPARE(player.open(kOneKeyframeClip), MediaError::None);
     QVERIFY(seekAndWait(player, player.info().frames.timeUs(80)));
-    for (int frame = 79; frame >= 70; --frame) {
+    // The first step back decodes the group again and keeps the frames before its target.
+    QVERIFY(seekAndWait(player, player.info().frames.timeUs(79)));
+    QCOMPARE(readBarcode(player.currentImage()), 79);
+    for (int frame = 78; frame >= 60; --frame) {
         QCOMPARE(player.seek(player.info().frames.timeUs(frame)), MediaError::None);
         QVERIFY2(!player.picturePending(), qPrintable(QString::number(frame)));
         QCOMPARE(player.currentFrame(), frame);

@@ -127,7 +127,7 @@ void MovraControlTest::openReportsStatusAtOnce() {
     QCOMPARE(movra.Length(), 50);
     QCOMPARE(movra.Position(), 0);
     QCOMPARE(movra.StartPosition(), 0);
-    QCOMPARE(readBarcode(movra.shownFrame()), 0);
+    QTRY_COMPARE(readBarcode(movra.shownFrame()), 0);  // the picture follows the status
     movra.setTimeFormat(Movra::kTimeFormatMilliseconds);
     QCOMPARE(movra.Length(), 4000);
     movra.setCommand(Movra::kClose);

@@ -2,14 +2,15 @@
 
 #include <QFile>
 #include <algorithm>
-#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace movra {
 namespace {
-constexpr int kBufferBytes = 64 * 1024;
+// Small, so that FFmpeg reads every picture larger than this straight into its packet (one read per
+// picture in playback, and no copy at all while skipping).
+constexpr int kBufferBytes = 8 * 1024;
 }
 
 std::unique_ptr<FileInput> FileInput::open(const QString& path) {
@@ -80,10 +81,11 @@ int FileInput::read(uint8_t* buffer, int size) {
         auto it = std::upper_bound(ranges_.begin(), ranges_.end(), position_,
                                    [](int64_t pos, const auto& range) { return pos < range.second; });
         if (it != ranges_.end() && it->first <= position_) {
-            const int zeros = int(std::min<int64_t>(size, it->second - position_));
-            std::memset(buffer, 0, size_t(zeros));
-            position_ += zeros;
-            return zeros;
+            // Sample data nobody looks at while the index is read (no parser runs then): the bytes
+            // are passed over, not even cleared, so a large file costs no more than a small one.
+            const int skipped = int(std::min<int64_t>(size, it->second - position_));
+            position_ += skipped;
+            return skipped;
         }
         if (it != ranges_.end())
             size = int(std::min<int64_t>(size, it->first - position_));

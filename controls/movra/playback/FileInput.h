@@ -9,9 +9,9 @@
 namespace movra {
 
 // The file under a container, handed to FFmpeg as its input. For reading a container's own index
-// it can answer reads that fall inside the samples' data with zeros instead of going to the disk:
-// the demuxer then walks its sample tables (times, edit lists, key flags) at the cost of the
-// tables alone, however large the file.
+// it can pass over reads that fall inside the samples' data instead of going to the disk: the
+// demuxer then walks its sample tables (times, edit lists, key flags) at the cost of the tables
+// alone, however large the file. The packets it makes meanwhile hold no real data.
 class FileInput {
 public:
     ~FileInput();
@@ -22,9 +22,9 @@ public:
     static std::unique_ptr<FileInput> open(const QString& path);
 
     AVIOContext* io() const { return io_; }
-    // Byte ranges [begin, end) that hold sample data; while skipping, reads inside them give zeros.
+    // Byte ranges [begin, end) that hold sample data; while skipping, reads inside them are passed over.
     void setSampleRanges(std::vector<std::pair<int64_t, int64_t>> ranges);
-    // Turning skipping off also forgets what FFmpeg buffered meanwhile, so no zeros are ever decoded.
+    // Turning skipping off also forgets what FFmpeg buffered meanwhile, so no skipped bytes are ever decoded.
     void setSkipping(bool on);
 
 private:

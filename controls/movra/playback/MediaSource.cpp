@@ -90,8 +90,9 @@ void readAll(AVFormatContext* format) {
 }
 
 // QuickTime keeps presentation stamps, edit lists and key flags in its sample tables, which the
-// demuxer walks as it reads. Walked with the sample data answered as zeros, that costs the tables
-// alone, and every stamp and flag is exactly the one playback will see.
+// demuxer walks as it reads. Walked with the sample data passed over and no parser looking at it,
+// that costs the tables alone, and every stamp and flag is exactly the one playback will see. Done
+// before the stream information is gathered, so that no parser exists yet.
 FrameIndex quickTimeIndex(AVFormatContext* format, FileInput& input, int videoStream) {
     std::vector<std::pair<int64_t, int64_t>> ranges;
     for (unsigned s = 0; s < format->nb_streams; ++s) {
@@ -109,11 +110,14 @@ FrameIndex quickTimeIndex(AVFormatContext* format, FileInput& input, int videoSt
     input.setSampleRanges(std::move(ranges));
     input.setSkipping(true);
     readOnly(format, videoStream);
-    const AVIndexEntry* first = avformat_index_get_entry(const_cast<AVStream*>(video), 0);
-    if (first && av_seek_frame(format, videoStream, first->timestamp, AVSEEK_FLAG_BACKWARD) >= 0)
-        index = FrameIndex(readVideoPackets(format, videoStream), video->time_base.num, video->time_base.den, true);
+    format->flags |= AVFMT_FLAG_NOPARSE;
+    index = FrameIndex(readVideoPackets(format, videoStream), video->time_base.num, video->time_base.den, true);
+    format->flags &= ~AVFMT_FLAG_NOPARSE;
     input.setSkipping(false);
     readAll(format);
+    const AVIndexEntry* first = avformat_index_get_entry(const_cast<AVStream*>(video), 0);
+    if (first)
+        av_seek_frame(format, videoStream, first->timestamp, AVSEEK_FLAG_BACKWARD);
     return index;
 }
 
@@ -155,8 +159,9 @@ FrameIndex partialAviIndex(const AVStream* video) {
     return FrameIndex(packets, video->time_base.num, video->time_base.den, false);
 }
 
-// With io null, FFmpeg reads the file itself.
-MediaError openContainerOn(const QString& path, AVIOContext* io, FormatPtr& format) {
+// Opens the container (with io null, FFmpeg reads the file itself); its stream information is
+// gathered separately, by readStreamInfo.
+MediaError openInput(const QString& path, AVIOContext* io, FormatPtr& format) {
     AVFormatContext* raw = avformat_alloc_context();
     if (!raw)
         return MediaError::DamagedFile;
@@ -170,9 +175,11 @@ MediaError openContainerOn(const QString& path, AVIOContext* io, FormatPtr& form
     format.reset(raw);
     if (!isSupportedContainer(format->iformat))
         return MediaError::NotAMediaFile;
-    if (avformat_find_stream_info(format.get(), nullptr) < 0)
-        return MediaError::DamagedFile;
-    if (format->nb_streams == 0)
+    return MediaError::None;
+}
+
+MediaError readStreamInfo(AVFormatContext* format) {
+    if (avformat_find_stream_info(format, nullptr) < 0 || format->nb_streams == 0)
         return MediaError::DamagedFile;
     return MediaError::None;
 }
@@ -208,13 +215,24 @@ OpenedMedia openMedia(const QString& path) {
         result.error = MediaError::FileNotFound;
         return result;
     }
-    if ((result.error = openContainerOn(path, container.input->io(), container.format)) != MediaError::None)
+    if ((result.error = openInput(path, container.input->io(), container.format)) != MediaError::None)
         return result;
     AVFormatContext* format = container.format.get();
-
     MediaInfo& info = result.info;
+
+    // QuickTime's index is read before the stream information, while no parser exists.
+    FrameIndex index;
+    const bool quickTime = isQuickTime(format);
+    if (quickTime) {
+        info.videoStream = av_find_best_stream(format, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
+        if (info.videoStream >= 0)
+            index = quickTimeIndex(format, *container.input, info.videoStream);
+    }
+    if ((result.error = readStreamInfo(format)) != MediaError::None)
+        return result;
     info.streamCount = int(format->nb_streams);
-    info.videoStream = av_find_best_stream(format, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
+    if (!quickTime)
+        info.videoStream = av_find_best_stream(format, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
     if (info.videoStream < 0) {
         result.error = MediaError::NoVideoStream;
         return result;
@@ -238,10 +256,7 @@ OpenedMedia openMedia(const QString& path) {
     info.nominalFrameRate = rate.num > 0 && rate.den > 0 ? av_q2d(rate) : 0;
     info.containerDurationUs = format->duration != AV_NOPTS_VALUE && format->duration > 0 ? format->duration : 0;
 
-    FrameIndex index;
-    if (isQuickTime(format)) {
-        index = quickTimeIndex(format, *container.input, info.videoStream);
-    } else if (!aviIndex(video, index)) {
+    if (!quickTime && !aviIndex(video, index)) {
         index = partialAviIndex(video);
         result.indexComplete = false;
     }
@@ -281,7 +296,9 @@ ProbeResult probeMedia(const QString& path) {
 MediaError openContainer(const QString& path, FormatPtr& format) {
     if (MediaError error = checkFile(path); error != MediaError::None)
         return error;
-    return openContainerOn(path, nullptr, format);
+    if (MediaError error = openInput(path, nullptr, format); error != MediaError::None)
+        return error;
+    return readStreamInfo(format.get());
 }
 
 int videoDecodeThreads() {

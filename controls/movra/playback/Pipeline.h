@@ -65,6 +65,7 @@ struct Pipeline {
     int64_t seekDts = 0;        // where the demuxer repositions (video stream units)
     int targetFrame = 0;        // first picture the video decoder delivers after the seek
     int seekKeyFrame = 0;       // the frame of the keyframe at seekDts (where output counting starts)
+    int keepBefore = 0;         // how many frames before the target to decode in full and cache
     int64_t targetUs = 0;       // sound before this media time is cut away after the seek
     int speedPermille = 1000;   // playback rate the sound is resampled for
     // While paused the video decoder stops at the seek target instead of filling the frame queue:

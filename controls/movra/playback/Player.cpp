@@ -11,8 +11,10 @@
 
 namespace movra {
 namespace {
-// Open waits this long at most for the first picture; past it the picture follows as a seek's does.
-constexpr std::chrono::milliseconds kFirstPictureWait{5000};
+// Stepping back within a group: this many frames before the target are decoded in full and kept, so
+// the steps after the first need no decoding. Other seeks keep only their target: decoding every
+// frame before it would make them slower than they need to be.
+constexpr int kKeptForSteppingBack = 30;
 // When the picture queue runs dry during playback, look again this soon.
 constexpr int64_t kStarvedRecheckUs = 5000;
 // Sound is the master: when the running clock and the sound card part by more than this, the
@@ -72,14 +74,8 @@ MediaError Player::open(const QString& path) {
     dropped_ = 0;
     if (!opened.indexComplete)
         startIndexScan(path);
-
-    // A file whose first picture cannot be decoded is refused at open.
+    // The first picture follows as a seek's does; one that cannot be decoded is reported then.
     seek(0);
-    waitForPicture(int(kFirstPictureWait.count()));
-    if (!picturePending_ && image_.isNull()) {
-        close();
-        return MediaError::DecodeFailed;
-    }
     return MediaError::None;
 }
 
@@ -113,6 +109,7 @@ void Player::close() {
     playAfterPicture_ = false;
     picturePending_ = false;
     pipelineBehind_ = false;
+    lastTarget_ = 0;
     indexing_ = false;
     scanCancelled_ = true;
     if (scanThread_.joinable())
@@ -178,6 +175,7 @@ MediaError Player::seek(int64_t timeUs) {
         pipeline_->changed.notify_all();
         pipelineBehind_ = true;
         picturePending_ = false;
+        lastTarget_ = frame;
         image_ = std::move(cachedImage);
         frame_ = frame;
         emit frameShown();
@@ -194,6 +192,8 @@ void Player::startPipelineSeek(int frame, int64_t timeUs) {
         std::lock_guard lock(pipeline_->mutex);
         Pipeline& p = *pipeline_;
         const FrameIndex::SeekPoint from = p.index->seekPointFor(frame);
+        const bool backInGroup = frame < lastTarget_ && from.dts == p.index->seekPointFor(lastTarget_).dts;
+        p.keepBefore = backInGroup ? kKeptForSteppingBack : 0;
         ++p.serial;
         p.seekPending = true;
         p.idle = false;
@@ -212,6 +212,7 @@ void Player::startPipelineSeek(int frame, int64_t timeUs) {
     pipeline_->changed.notify_all();
     pipelineBehind_ = false;
     picturePending_ = true;
+    lastTarget_ = frame;
 }
 
 bool Player::waitForPicture(int timeoutMs) {

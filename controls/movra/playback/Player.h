@@ -22,9 +22,8 @@ class VideoDecoder;
 // The playback engine behind the video control: demuxer, video and audio decoders on their own
 // threads, pictures presented on the UI thread against the clock. Sound, when there is a device,
 // is the master clock; otherwise a wall clock runs alone. All calls come from the UI thread and
-// return without waiting for decoding: a seek moves the position at once and its exact picture
-// follows when decoded (frameShown), unless the frame cache already has it. Only open waits, for
-// the first picture, so that a file that cannot be decoded is refused.
+// return without waiting for decoding: open and seek set the position at once and the exact
+// picture follows when decoded (frameShown, or pictureFailed), unless the frame cache has it.
 class Player : public QObject {
     Q_OBJECT
 public:
@@ -96,6 +95,7 @@ private:
     bool picturePending_ = false;
     bool playAfterPicture_ = false;   // play was asked while the seek's picture was still decoding
     bool pipelineBehind_ = false;     // the picture came from the cache; the decoder is elsewhere
+    int lastTarget_ = 0;              // the frame the last seek asked for
     PictureConverter cacheConverter_;
 
     std::unique_ptr<Pipeline> pipeline_;

@@ -28,8 +28,8 @@ void VideoDecoder::run() {
         }
         // Pictures before a seek target are only decoded for the frames that refer to them; those
         // that nothing refers to can be skipped outright, which makes seeks much faster. Not the
-        // last ones before the target, which are kept for stepping back; and not where pictures
-        // are numbered by counting them: a skipped one would throw the count off.
+        // last ones before the target when they are to be kept, nor where pictures are numbered
+        // by counting them: a skipped one would throw the count off.
         const bool beforeTarget = !delivered_ && item.packet && item.packet->pts != AV_NOPTS_VALUE &&
                                   !index_->numbersByOutput() &&
                                   index_->frameForPts(item.packet->pts) < targetFrame_ - keptSpan_;
@@ -56,6 +56,7 @@ void VideoDecoder::startSerial(int serial) {
                         p_.targetFrame > lastFrame_ && p_.targetFrame >= targetFrame_;
     decoderSerial_ = serial;
     targetFrame_ = p_.targetFrame;
+    keepBefore_ = keptSpan_ = p_.keepBefore;
     delivered_ = false;
     if (goesOn) {
         packetsToPass_ = packetsSent_;
@@ -99,7 +100,7 @@ void VideoDecoder::decodePacket(AVPacket* packet, int serial) {
         }
         const int frame = frameOf(decoded_.get());
         lastFrame_ = frame;
-        keptSpan_ = std::min(kKeptBeforeTarget, FrameCache::capacityFor(decoded_.get()));
+        keptSpan_ = std::min(keepBefore_, FrameCache::capacityFor(decoded_.get()) - 1);
         // The pictures leading up to a target are what stepping back asks for next.
         if (!stale && !delivered_ && frame <= targetFrame_ && frame >= targetFrame_ - keptSpan_)
             p_.cache.insert(frame, decoded_.get());

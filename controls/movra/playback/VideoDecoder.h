@@ -14,9 +14,6 @@ public:
     // The queue holds a few pictures: enough to ride out a slow frame, small enough that a seek
     // throws little work away.
     static constexpr int kMaxQueuedFrames = 3;
-    // Pictures just before a seek target that are decoded in full and kept for stepping back: a
-    // second of video, within the cache's memory.
-    static constexpr int kKeptBeforeTarget = 30;
 
     VideoDecoder(Pipeline& pipeline, AVCodecContext* codec);
     void run();
@@ -44,7 +41,8 @@ private:
     bool delivered_ = false;
     int lastFrame_ = -1;
     int nextOutput_ = 0;        // the frame the decoder's next picture is, where streams have no stamps
-    int keptSpan_ = 0;          // how many frames before a target go to the cache, once a picture's size is known
+    int keepBefore_ = 0;
+    int keptSpan_ = 0;          // how many frames before the target go to the cache (Pipeline::keepBefore, within its memory)
     // Where the decoder stands since it last started at a keyframe: that keyframe's decode stamp,
     // the packets given to it since, whether it was told the file ended; and how many packets of
     // a seek that goes on from there it already has.
