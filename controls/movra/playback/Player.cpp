@@ -7,6 +7,7 @@
 #include "VideoDecoder.h"
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 
 namespace movra {
@@ -32,6 +33,7 @@ Player::Player(QObject* parent) : QObject(parent) {
 
 Player::~Player() {
     close();
+    leftovers_.join();
 }
 
 MediaError Player::open(const QString& path) {
@@ -66,10 +68,10 @@ MediaError Player::open(const QString& path) {
     }
     demuxer_ = std::make_unique<Demuxer>(*pipeline_, format, info_.videoStream, audioStream);
     videoDecoder_ = std::make_unique<VideoDecoder>(*pipeline_, videoCodec_.get());
-    demuxThread_ = std::thread([this] { demuxer_->run(); });
-    videoThread_ = std::thread([this] { videoDecoder_->run(); });
+    demuxThread_ = std::thread([demuxer = demuxer_.get()] { demuxer->run(); });
+    videoThread_ = std::thread([decoder = videoDecoder_.get()] { decoder->run(); });
     if (audioDecoder_)
-        audioThread_ = std::thread([this] { audioDecoder_->run(); });
+        audioThread_ = std::thread([decoder = audioDecoder_.get()] { decoder->run(); });
     open_ = true;
     dropped_ = 0;
     if (!opened.indexComplete)
@@ -80,15 +82,17 @@ MediaError Player::open(const QString& path) {
 }
 
 void Player::startIndexScan(const QString& path) {
-    scanCancelled_ = false;
+    // Each scan has its own flag: one left finishing after a close must not touch the next file.
+    auto cancelled = std::make_shared<std::atomic<bool>>(false);
+    scanCancelled_ = cancelled;
     indexing_ = true;
     const int videoStream = info_.videoStream;
-    scanThread_ = std::thread([this, path, videoStream] {
-        auto index = std::make_shared<FrameIndex>(scanFrameIndex(path, videoStream, &scanCancelled_));
-        if (scanCancelled_)
+    scanThread_ = std::thread([this, path, videoStream, cancelled] {
+        auto index = std::make_shared<FrameIndex>(scanFrameIndex(path, videoStream, cancelled.get()));
+        if (*cancelled)
             return;
-        QMetaObject::invokeMethod(this, [this, index] {
-            if (!indexing_)
+        QMetaObject::invokeMethod(this, [this, index, cancelled] {
+            if (*cancelled || !indexing_)
                 return;
             indexing_ = false;
             // Nothing readable: the frames the container showed at open stay.
@@ -111,28 +115,42 @@ void Player::close() {
     pipelineBehind_ = false;
     lastTarget_ = 0;
     indexing_ = false;
-    scanCancelled_ = true;
-    if (scanThread_.joinable())
-        scanThread_.join();
+    if (scanCancelled_)
+        *scanCancelled_ = true;
     if (pipeline_) {
         {
             std::lock_guard lock(pipeline_->mutex);
             pipeline_->quit = true;
+            pipeline_->frameReady = nullptr;
             ++pipeline_->serial;
         }
         pipeline_->changed.notify_all();
     }
-    for (std::thread* t : {&demuxThread_, &videoThread_, &audioThread_})
-        if (t->joinable())
-            t->join();
+    // The sound device lives on this thread; it goes first, while the ring it reads still exists.
     audioOutput_.reset();
-    audioDecoder_.reset();
-    videoDecoder_.reset();
-    demuxer_.reset();
-    ring_.reset();
-    pipeline_.reset();
-    audioCodec_.reset();
-    videoCodec_.reset();
+    // The threads may be inside a packet: they finish and are freed on a thread of their own, so
+    // closing a file never waits for decoding. The previous file's leftovers are long gone by then.
+    if (leftovers_.joinable())
+        leftovers_.join();
+    leftovers_ = std::thread(
+        [threads = std::array{std::move(demuxThread_), std::move(videoThread_), std::move(audioThread_),
+                              std::move(scanThread_)},
+         audioDecoder = std::move(audioDecoder_), videoDecoder = std::move(videoDecoder_),
+         demuxer = std::move(demuxer_), ring = std::move(ring_), pipeline = std::move(pipeline_),
+         audioCodec = std::move(audioCodec_), videoCodec = std::move(videoCodec_),
+         container = std::move(container_)]() mutable {
+            for (std::thread& t : threads)
+                if (t.joinable())
+                    t.join();
+            audioDecoder.reset();
+            videoDecoder.reset();
+            demuxer.reset();
+            ring.reset();
+            pipeline.reset();
+            audioCodec.reset();
+            videoCodec.reset();
+            container = {};
+        });
     container_ = {};
     info_ = MediaInfo{};
     image_ = QImage();

@@ -111,7 +111,8 @@ private:
     std::thread videoThread_;
     std::thread audioThread_;
     std::thread scanThread_;
-    std::atomic<bool> scanCancelled_{false};
+    std::shared_ptr<std::atomic<bool>> scanCancelled_;
+    std::thread leftovers_;           // frees a closed file's threads and decoders
     bool indexing_ = false;
     PlaybackClock clock_;
     QTimer tick_;

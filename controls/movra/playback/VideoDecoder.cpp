@@ -146,11 +146,12 @@ bool VideoDecoder::queue(VideoFrame item) {
         delivered_ = true;
     p_.frames.push_back(std::move(item));
     p_.changed.notify_all();
-    const bool tell = p_.frameWanted && p_.frameReady;
+    // A copy, called outside the lock: close may clear the pipeline's meanwhile.
+    const std::function<void()> tell = p_.frameWanted ? p_.frameReady : nullptr;
     p_.frameWanted = false;
     lock.unlock();
     if (tell)
-        p_.frameReady();
+        tell();
     return true;
 }
 
