@@ -179,6 +179,9 @@ MediaError openInput(const QString& path, AVIOContext* io, FormatPtr& format) {
 }
 
 MediaError readStreamInfo(AVFormatContext* format) {
+    // The frame rate comes from the container's header and the frame index, not from decoding the
+    // first frames (FFmpeg would otherwise read and decode 20 of them at open).
+    format->fps_probe_size = 0;
     if (avformat_find_stream_info(format, nullptr) < 0 || format->nb_streams == 0)
         return MediaError::DamagedFile;
     return MediaError::None;
