@@ -6,9 +6,10 @@
 #include "Twips.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QPainter>
 #include <QPrinter>
-#include <QPrinterInfo>
+#include <QTemporaryDir>
 #include <cmath>
 
 // The File menu, Reload, placing a loaded picture and reporting image errors.
@@ -130,34 +131,64 @@ void frmPixoDemo::PlaceImage()
 
 void frmPixoDemo::mnuPrint_Click()
 {
-    const QPrinterInfo defaultPrinter = QPrinterInfo::defaultPrinter();
-    if (defaultPrinter.isNull()) {
-        platform::messageBox(this, QStringLiteral("No printer is installed, so the image cannot be printed."),
-                             QStringLiteral("Print"), platform::MessageIcon::Exclamation);
-        return;
+    platform::setBusyPointer(true);
+    const QString problem = printOnChosenPrinter();
+    platform::setBusyPointer(false);
+    if (!problem.isEmpty()) {
+        platform::beep();
+        platform::messageBox(this, problem, QStringLiteral("Print Error"), platform::MessageIcon::Critical);
     }
-    QPrinter printer(defaultPrinter, QPrinter::HighResolution);
-    PrintImage(printer);
 }
 
-void frmPixoDemo::PrintImage(QPrinter& printer)
+QString frmPixoDemo::printOnChosenPrinter()
 {
-    platform::setBusyPointer(true);
+    const PrinterChoice choice = printSystem_->choosePrinter();
+    switch (choice.outcome) {
+    case PrinterChoice::Outcome::NoPrinter:
+        return QStringLiteral("No printer is installed, so the image cannot be printed.");
+    case PrinterChoice::Outcome::ServiceDown:
+        return QStringLiteral("The print service is not running, so the image cannot be printed.\n\n%1")
+            .arg(choice.answer);
+    case PrinterChoice::Outcome::Ready:
+        break;
+    }
+    // The job travels as a PDF document, which every print queue takes.
+    QTemporaryDir spool;
+    if (!spool.isValid())
+        return QStringLiteral("The print job could not be prepared: %1").arg(spool.errorString());
+    const QString jobName = Pixo->FileName().isEmpty() ? kCaption : QFileInfo(Pixo->FileName()).fileName();
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(spool.filePath(QStringLiteral("job.pdf")));
+    printer.setDocName(jobName);
+    // The page's origin is the corner of what the printer can print, so the picture starts there.
+    printer.setPageLayout(QPageLayout(choice.pageSize, QPageLayout::Portrait, choice.printableMargins,
+                                      QPageLayout::Point, choice.printableMargins));
+    if (!PrintImage(printer))
+        return QStringLiteral("The print job could not be prepared.");
+    const QString answer = printSystem_->submit(choice, printer.outputFileName(), jobName);
+    if (!answer.isEmpty())
+        return QStringLiteral("The printer \"%1\" did not take the print job.\n\n%2").arg(choice.printer, answer);
+    return QString();
+}
+
+bool frmPixoDemo::PrintImage(QPrinter& printer)
+{
     Pixo->setPrintLeft(0);
     Pixo->setPrintTop(0);
     Pixo->setPrintWidth(qint32(float(Pixo->width() * platform::twipsPerPixelX())));
     Pixo->setPrintHeight(qint32(float(Pixo->height() * platform::twipsPerPixelY())));
     QPainter page;
-    const bool started = page.begin(&printer);
-    if (started) {
-        page.drawText(QPoint(0, 0), QString());
-        Pixo->setPrintDC(&page);
-        page.end();
-    }
-    platform::setBusyPointer(false);
-    if (!started)
-        platform::messageBox(this, QStringLiteral("The printer could not start the print job."),
-                             QStringLiteral("Print"), platform::MessageIcon::Exclamation);
+    if (!page.begin(&printer))
+        return false;
+    page.drawText(QPoint(0, 0), QString());
+    Pixo->setPrintDC(&page);
+    return page.end();
+}
+
+void frmPixoDemo::usePrintSystem(std::unique_ptr<PrintSystem> system)
+{
+    printSystem_ = std::move(system);
 }
 
 void frmPixoDemo::mnuExit_Click()

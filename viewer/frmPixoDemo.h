@@ -1,5 +1,8 @@
 #pragma once
+#include "PrintSystem.h"
+
 #include <QMainWindow>
+#include <memory>
 
 class CommonDialog;
 class Panel3D;
@@ -17,8 +20,10 @@ class frmPixoDemo : public QMainWindow {
 public:
     explicit frmPixoDemo(QWidget* parent = nullptr);
 
-    // The Print command's steps onto a given printer (the command itself uses the default printer).
-    void PrintImage(QPrinter& printer);
+    // The Print command's steps onto a given printer: false when the page could not be made.
+    bool PrintImage(QPrinter& printer);
+    // The print system the Print command hands its jobs to (the desktop's unless replaced).
+    void usePrintSystem(std::unique_ptr<PrintSystem> system);
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -36,6 +41,7 @@ private:
 
     void mnuOpen_Click();
     void mnuPrint_Click();
+    QString printOnChosenPrinter();
     void mnuExit_Click();
     void mnuReload_Click();
     void mnuFlip_Click();
@@ -68,6 +74,7 @@ private:
     Pixora* Pixo;
     Pixora* Pixo1;
     CommonDialog* comQz;
+    std::unique_ptr<PrintSystem> printSystem_ = makeCupsPrintSystem();
 
     QMenu* mnuFile;
     QAction* mnuOpen;

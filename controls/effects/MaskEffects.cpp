@@ -19,7 +19,8 @@ constexpr int kMaxSteps = 65535;
 constexpr int kBlindCount = 10;      // venetian blinds across the picture
 constexpr int kBandCount = 8;        // bands of the double-pass effects
 constexpr int kBoardSquares = 8;     // checkerboard squares along the shorter side
-constexpr int kSwirlStepsPerRing = 4;
+constexpr int kSwirlTurns = 3;           // windings of the swirl spiral
+constexpr int kSwirlMinStepsPerTurn = 4;
 constexpr int kBlockStepsPerRow = 8; // the block effects lay one row of blocks in this many steps
 constexpr int kGrowingSlats = 6;
 constexpr std::size_t kCachedMaps = 6;
@@ -259,21 +260,30 @@ void buildInto(Builder& b, int effect)
     }
     case 34: b.byDistance(blindH, [=](int, int y) { return y % blindH; }); break;
     case 35: b.byDistance(blindW, [=](int x, int) { return x % blindW; }); break;
-    case 36: b.byDistance(std::max(blindH, blindW), [=](int x, int y) {
-                 return std::min(double(y % blindH) * std::max(blindH, blindW) / blindH,
-                                 double(x % blindW) * std::max(blindH, blindW) / blindW);
-             });
+    case 36: {
+        // Each blind opens from 0 to 1 of its own width, both sets together, so the last pixel turns at the end.
+        const int extent = std::max(blindH, blindW);
+        auto opened = [](int at, int blind) { return blind > 1 ? double(at % blind) / (blind - 1) : 1.0; };
+        b.byDistance(extent, [=](int x, int y) {
+            return std::min(opened(y, blindH), opened(x, blindW)) * (extent - 1);
+        });
         break;
+    }
     case 37:
     case 38: {
-        // A spiral: ring by ring (one grain thick), each ring swept round in kSwirlStepsPerRing steps.
-        const int rings = std::max(1, b.stepsAlong((std::min(W, H) + 1) / 2));
+        // A spiral band a fixed share of the picture wide, so it shows at every grain: a pixel's depth into
+        // the picture (box distance from the edge, in band widths) less its turn round the centre tells
+        // which winding it lies on, and it turns when the sweep reaches it on that winding.
         const bool inwards = effect == 37;
-        b.byKey(rings * kSwirlStepsPerRing, [=](int x, int y) {
-            const int ring = std::min({x, y, W - 1 - x, H - 1 - y}) / g;
+        const double deepest = std::max(1.0, (std::min(W, H) + 1) / 2.0);
+        const double band = deepest / kSwirlTurns;
+        const int steps = std::max((kSwirlTurns + 1) * kSwirlMinStepsPerTurn, b.stepsAlong(W + H));
+        b.byKey(steps, [=](int x, int y) {
+            const double depth = std::min({x, y, W - 1 - x, H - 1 - y}) / band;
+            const double along = inwards ? depth : kSwirlTurns - depth;
             const double turn = angleFrom(x, y, cx, cy, inwards) / (2 * std::numbers::pi);
-            const int order = inwards ? ring : rings - 1 - std::min(ring, rings - 1);
-            return std::min((order + turn) / rings, 0.999999);
+            const double winding = std::floor(along - turn);
+            return std::clamp((winding + 1 + turn) / (kSwirlTurns + 1), 0.0, 0.999999);
         });
         break;
     }
@@ -293,7 +303,8 @@ void buildInto(Builder& b, int effect)
         });
         break;
     }
-    case 44: b.byDistance(std::max(halfW, halfH) + 1, [=](int x, int y) { return std::min(wipeOut(x, y, true), wipeOut(x, y, false)); }); break;
+    // The cross fills the picture once its arms span the shorter side.
+    case 44: b.byDistance((std::min(W, H) + 1) / 2, [=](int x, int y) { return std::min(wipeOut(x, y, true), wipeOut(x, y, false)); }); break;
     case 45: b.byDistance((std::min(W, H) + 1) / 2, [=](int x, int y) { return std::min(wipeIn(x, y, true), wipeIn(x, y, false)); }); break;
     case 50: {
         // Drips: columns one grain wide run down from the top, each starting a little later than the next.
@@ -320,9 +331,10 @@ void buildInto(Builder& b, int effect)
                  return std::min(std::hypot(x + 0.5, y - cy), std::hypot(W - 0.5 - x, y - cy));
              });
         break;
-    case 73: b.byDistance(radius, [=](int x, int y) {
-                 return std::min(std::hypot(x - cx, y + 0.5), std::hypot(x - cx, H - 0.5 - y));
-             });
+    case 73: // the reverse of 72: the old picture shrinks into two half discs on the left and right sides
+        b.byDistance(radius, [=](int x, int y) {
+            return radius - std::min(std::hypot(x + 0.5, y - cy), std::hypot(W - 0.5 - x, y - cy));
+        });
         break;
     case 74: sweep(0.5, [=](int x, int y) {
                  const double a = angleFrom(x, y, cx, cy, true);

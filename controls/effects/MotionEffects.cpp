@@ -215,18 +215,18 @@ void compose(QImage& out, int effect, const QImage& from, const QImage& to, int 
     case 79: over(W - tw, H - th); break;
     case 80:
     case 81: {
+        // Each half of the new picture slides in from its own side over the old one.
         pixels::copyAll(out, from);
         const bool horizontal = effect == 80;
         const int half = (horizontal ? W : H) / 2;
         const int rest = (horizontal ? W : H) - half;
-        const int first = std::min(p, half) - half;   // the first half comes in from its own side
-        const int second = rest - std::min(p, rest);
+        const int firstIn = std::min(p, half), secondIn = std::min(p, rest);
         if (horizontal) {
-            pixels::copyShifted(out, to, first, 0, QRect(0, 0, half, H));
-            pixels::copyShifted(out, to, second, 0, QRect(half, 0, rest, H));
+            pixels::copyShifted(out, to, firstIn - half, 0, QRect(0, 0, firstIn, H));
+            pixels::copyShifted(out, to, rest - secondIn, 0, QRect(W - secondIn, 0, secondIn, H));
         } else {
-            pixels::copyShifted(out, to, 0, first, QRect(0, 0, W, half));
-            pixels::copyShifted(out, to, 0, second, QRect(0, half, W, rest));
+            pixels::copyShifted(out, to, 0, firstIn - half, QRect(0, 0, W, firstIn));
+            pixels::copyShifted(out, to, 0, rest - secondIn, QRect(0, H - secondIn, W, secondIn));
         }
         break;
     }

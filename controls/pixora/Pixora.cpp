@@ -276,8 +276,10 @@ void Pixora::setPrintDC(QPainter* painter)
         QPainter pagePainter(&page);
         paintFramed(pagePainter, page.rect());
     }
+    // Pixel for pixel: no smoothing, and no lossy compression on the way to the printer.
     painter->save();
-    painter->setRenderHint(QPainter::SmoothPixmapTransform);
+    painter->setRenderHint(QPainter::SmoothPixmapTransform, false);
+    painter->setRenderHint(QPainter::LosslessImageRendering);
     painter->drawImage(target, page);
     painter->restore();
 }

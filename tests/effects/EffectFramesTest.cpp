@@ -174,12 +174,89 @@ TEST(EffectFrames, effectsRevealFromTheSidesTheirNamesSay)
         {53, {5, 30}, true},  {53, {95, 30}, false},
         {25, {50, 30}, true}, {25, {1, 1}, false},   // zoom in: grows from the centre
         {24, {50, 30}, false}, {24, {1, 1}, true},   // zoom out: the old picture shrinks away
+        {72, {50, 30}, false}, {72, {1, 30}, true},  // semicircle in: from the middles of the sides
+        {73, {50, 30}, true},  {73, {1, 30}, false}, // semicircle out: from the centre to the sides
     };
     for (const Probe& probe : probes) {
         const int steps = stepCount(probe.effect, size, 1);
         const QImage frame = composeFrame(probe.effect, black, white, steps / 2, 1);
         EXPECT_EQ(frame.pixel(probe.at) == white.pixel(0, 0), probe.showsNew)
             << "effect " << probe.effect << " at " << probe.at.x() << "," << probe.at.y();
+    }
+}
+
+// Share of the pixels of `frame` that equal those of `picture`.
+double shareOf(const QImage& frame, const QImage& picture)
+{
+    int same = 0;
+    for (int y = 0; y < frame.height(); ++y)
+        for (int x = 0; x < frame.width(); ++x)
+            same += frame.pixel(x, y) == picture.pixel(x, y);
+    return double(same) / (frame.width() * frame.height());
+}
+
+TEST(EffectFrames, noEffectIsDoneBeforeTheEndOfItsRun)
+{
+    // Wide and tall pictures: an effect that measures its run along the wrong side ends early on one of them.
+    for (const QSize size : {QSize(90, 60), QSize(60, 90)}) {
+        const QImage a = noise(size, 13), b = noise(size, 14);
+        for (int effect = 0; effect < effects::kEffectCount; ++effect) {
+            if (isNoEffectRow(effect))
+                continue;
+            const int steps = stepCount(effect, size, 1);
+            EXPECT_FALSE(composeFrame(effect, a, b, steps * 9 / 10, 1) == b)
+                << "effect " << effect << " is done at 90 % on " << size.width() << "x" << size.height();
+        }
+    }
+}
+
+TEST(EffectFrames, doubleSlidesBringBothHalvesOfTheNewPictureInOverTheOldOne)
+{
+    const QImage a = noise(kSize, 15), b = noise(kSize, 16);
+    const int W = kSize.width(), H = kSize.height();
+    for (const int effect : {80, 81}) {
+        SCOPED_TRACE(effect);
+        const bool horizontal = effect == 80;
+        const int half = (horizontal ? W : H) / 2;
+        const int p = half / 4;   // a quarter of the way, one pixel per step
+        const QImage frame = composeFrame(effect, a, b, p, 1);
+        EXPECT_NEAR(shareOf(frame, a), 0.75, 0.01);
+        // The leading edges are the inner edges of the new halves; the old picture waits in the middle.
+        const QPoint firstEdge = horizontal ? QPoint(0, 5) : QPoint(5, 0);
+        const QPoint secondEdge = horizontal ? QPoint(W - 1, 5) : QPoint(5, H - 1);
+        const QPoint along = horizontal ? QPoint(1, 0) : QPoint(0, 1);
+        EXPECT_EQ(frame.pixel(firstEdge), b.pixel(firstEdge + along * (half - p)));
+        EXPECT_EQ(frame.pixel(secondEdge), b.pixel(firstEdge + along * (half + p - 1)));
+        EXPECT_EQ(frame.pixel(firstEdge + along * p), a.pixel(firstEdge + along * p));
+        EXPECT_EQ(frame.pixel(firstEdge + along * half), a.pixel(firstEdge + along * half));
+    }
+}
+
+TEST(EffectFrames, swirlsTurnAlongASpiralAtEveryGrain)
+{
+    // A box implode turns whole rings one after another; along a spiral, half way through, many rings are
+    // part old and part new at once.
+    const QSize size(120, 80);
+    QImage black(size, QImage::Format_ARGB32_Premultiplied), white(size, QImage::Format_ARGB32_Premultiplied);
+    black.fill(Qt::black);
+    white.fill(Qt::white);
+    const int depths = size.height() / 2;
+    for (const int effect : {37, 38}) {
+        for (const int grain : {1, 4, 32}) {
+            SCOPED_TRACE(testing::Message() << "effect " << effect << " grain " << grain);
+            const QImage frame = composeFrame(effect, black, white, stepCount(effect, size, grain) / 2, grain);
+            std::vector<int> turned(depths), total(depths);
+            for (int y = 0; y < size.height(); ++y)
+                for (int x = 0; x < size.width(); ++x) {
+                    const int depth = std::min({x, y, size.width() - 1 - x, size.height() - 1 - y});
+                    total[depth] += 1;
+                    turned[depth] += frame.pixel(x, y) == white.pixel(0, 0);
+                }
+            int mixed = 0;
+            for (int d = 0; d < depths; ++d)
+                mixed += turned[d] > total[d] / 10 && turned[d] < total[d] * 9 / 10;
+            EXPECT_GE(mixed, depths / 6);
+        }
     }
 }
 
