@@ -200,6 +200,8 @@ OpenFigures openWithFfmpeg(const QString& path) {
 
 void reportOpen(const char* kind, const QString& path) {
     const double sizeBytes = double(QFileInfo(path).size());
+    // Once beforehand, so that both sides find the headers in the page cache and FFmpeg set up.
+    openWithFfmpeg(path);
     const OpenFigures ours = openWithControl(path);
     const OpenFigures peer = openWithFfmpeg(path);
     std::printf("open %s of %.2f GB, %d frames: %.1f ms, %.3f MB read (%.3f%% of the file); FFmpeg's open with "
