@@ -223,7 +223,8 @@ OpenedMedia openMedia(const QString& path) {
     AVFormatContext* format = container.format.get();
     MediaInfo& info = result.info;
 
-    // QuickTime's index is read before the stream information, while no parser exists.
+    // QuickTime's header describes every stream fully, and its index is read while no parser exists;
+    // FFmpeg's stream information (which decodes the first pictures) is needed for AVI alone.
     FrameIndex index;
     const bool quickTime = isQuickTime(format);
     if (quickTime) {
@@ -231,8 +232,12 @@ OpenedMedia openMedia(const QString& path) {
         if (info.videoStream >= 0)
             index = quickTimeIndex(format, *container.input, info.videoStream);
     }
-    if ((result.error = readStreamInfo(format)) != MediaError::None)
+    if (!quickTime && (result.error = readStreamInfo(format)) != MediaError::None)
         return result;
+    if (format->nb_streams == 0) {
+        result.error = MediaError::DamagedFile;
+        return result;
+    }
     info.streamCount = int(format->nb_streams);
     if (!quickTime)
         info.videoStream = av_find_best_stream(format, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
