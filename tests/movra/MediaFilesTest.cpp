@@ -124,9 +124,10 @@ void MediaFilesTest::steppingBackWithinTheGroupNeedsNoDecoding() {
     // The first step back decodes the group again and keeps the frames before its target.
     QVERIFY(seekAndWait(player, player.info().frames.timeUs(79)));
     QCOMPARE(readBarcode(player.currentImage()), 79);
+    const int decoded = player.picturesDecoded();
     for (int frame = 78; frame >= 60; --frame) {
-        QCOMPARE(player.seek(player.info().frames.timeUs(frame)), MediaError::None);
-        QVERIFY2(!player.picturePending(), qPrintable(QString::number(frame)));
+        QVERIFY(seekAndWait(player, player.info().frames.timeUs(frame)));
+        QCOMPARE(player.picturesDecoded(), decoded);
         QCOMPARE(player.currentFrame(), frame);
         QCOMPARE(readBarcode(player.currentImage()), frame);
     }

@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 
 namespace movra {
 
@@ -79,6 +80,14 @@ struct Pipeline {
     std::shared_ptr<const FrameIndex> index = std::make_shared<FrameIndex>();
     // Recently decoded pictures before seek targets.
     FrameCache cache;
+    // A picture out of the cache for the video decoder's thread to convert and queue as the answer
+    // to the seek of that serial: the conversion of a large picture is kept off the UI thread.
+    struct CachedPicture {
+        FramePtr picture;
+        int frame = 0;
+        int serial = 0;
+    };
+    std::optional<CachedPicture> cachedPicture;
     // Called by the video decoder, without the lock held, after it queued the first picture of a
     // seek while frameWanted is set; it clears frameWanted.
     std::function<void()> frameReady;
@@ -89,6 +98,7 @@ struct Pipeline {
     std::deque<VideoFrame> frames;
 
     int decodeErrors = 0;       // packets a decoder refused since open
+    int picturesDecoded = 0;    // pictures the video decoder put out since open
 };
 
 } // namespace movra

@@ -174,16 +174,16 @@ MediaError Player::seek(int64_t timeUs) {
         audioOutput_->dropQueued();
 
     FramePtr cached = wasPlaying ? nullptr : pipeline_->cache.find(frame);
-    QImage cachedImage = cached ? cacheConverter_.toImage(cached.get()) : QImage();
-    if (!cachedImage.isNull()) {
-        // Shown at once. The decoder is left where it is, and the demuxer rests, until something
-        // needs them: a seek the cache cannot answer, or play.
+    if (cached) {
+        // No decoding: the decoder's thread only converts the picture. The decoder is left where it
+        // is, and the demuxer rests, until something needs them: a seek the cache cannot answer, or play.
         {
             std::lock_guard lock(pipeline_->mutex);
             Pipeline& p = *pipeline_;
             ++p.serial;
             p.idle = true;
-            p.frameWanted = false;
+            p.frameWanted = true;
+            p.cachedPicture = Pipeline::CachedPicture{std::move(cached), frame, p.serial};
             p.videoPackets.clear();
             p.audioPackets.clear();
             p.frames.clear();
@@ -192,11 +192,8 @@ MediaError Player::seek(int64_t timeUs) {
         }
         pipeline_->changed.notify_all();
         pipelineBehind_ = true;
-        picturePending_ = false;
+        picturePending_ = true;
         lastTarget_ = frame;
-        image_ = std::move(cachedImage);
-        frame_ = frame;
-        emit frameShown();
         return MediaError::None;
     }
     startPipelineSeek(frame, timeUs);
@@ -215,6 +212,7 @@ void Player::startPipelineSeek(int frame, int64_t timeUs) {
         ++p.serial;
         p.seekPending = true;
         p.idle = false;
+        p.cachedPicture.reset();
         p.seekDts = from.dts;
         p.seekKeyFrame = from.keyFrame;
         p.targetFrame = frame;
@@ -341,6 +339,13 @@ void Player::setVolume(double linear) {
     volume_ = linear;
     if (audioOutput_)
         audioOutput_->setVolume(linear);
+}
+
+int Player::picturesDecoded() const {
+    if (!pipeline_)
+        return 0;
+    std::lock_guard lock(pipeline_->mutex);
+    return pipeline_->picturesDecoded;
 }
 
 int Player::decodeErrors() const {

@@ -1,7 +1,6 @@
 #pragma once
 #include "MediaSource.h"
 #include "Pipeline.h"
-#include "PictureConverter.h"
 #include "PlaybackClock.h"
 
 #include <QImage>
@@ -23,7 +22,8 @@ class VideoDecoder;
 // threads, pictures presented on the UI thread against the clock. Sound, when there is a device,
 // is the master clock; otherwise a wall clock runs alone. All calls come from the UI thread and
 // return without waiting for decoding: open and seek set the position at once and the exact
-// picture follows when decoded (frameShown, or pictureFailed), unless the frame cache has it.
+// picture follows when decoded (frameShown, or pictureFailed), or when converted if the frame
+// cache has it.
 class Player : public QObject {
     Q_OBJECT
 public:
@@ -40,8 +40,8 @@ public:
     // True when sound goes to a device (the file has sound and there is a device).
     bool hasSoundOutput() const { return audioOutput_ != nullptr; }
 
-    // Moves to a media time and shows the picture there (the frame starting at or before it), now
-    // when it is in the frame cache, else when decoded. A newer seek supersedes one still decoding.
+    // Moves to a media time and shows the picture there (the frame starting at or before it) when
+    // decoded, or taken from the frame cache. A newer seek supersedes one still decoding.
     MediaError seek(int64_t timeUs);
     // True from a seek until its picture is shown (or has failed).
     bool picturePending() const { return picturePending_; }
@@ -60,6 +60,8 @@ public:
     void setVolume(double linear);
 
     int droppedFrames() const { return dropped_; }
+    // Pictures the decoder has put out since open (those the frame cache answered are not among them).
+    int picturesDecoded() const;
     int decodeErrors() const;
 
 signals:
@@ -96,7 +98,6 @@ private:
     bool playAfterPicture_ = false;   // play was asked while the seek's picture was still decoding
     bool pipelineBehind_ = false;     // the picture came from the cache; the decoder is elsewhere
     int lastTarget_ = 0;              // the frame the last seek asked for
-    PictureConverter cacheConverter_;
 
     std::unique_ptr<Pipeline> pipeline_;
     Container container_;

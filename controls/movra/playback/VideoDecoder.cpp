@@ -12,10 +12,19 @@ void VideoDecoder::run() {
     for (;;) {
         p_.changed.wait(lock, [&] {
             const bool holding = !p_.decodeAhead && delivered_ && decoderSerial_ == p_.serial;
-            return p_.quit || (!p_.videoPackets.empty() && !holding);
+            return p_.quit || p_.cachedPicture || (!p_.videoPackets.empty() && !holding);
         });
         if (p_.quit)
             return;
+        if (p_.cachedPicture) {
+            Pipeline::CachedPicture cached = std::move(*p_.cachedPicture);
+            p_.cachedPicture.reset();
+            lock.unlock();
+            queue(VideoFrame{converter_.toImage(cached.picture.get()), cached.frame, index_->timeUs(cached.frame),
+                             cached.serial, false});
+            lock.lock();
+            continue;
+        }
         QueuedPacket item = p_.videoPackets.pop();
         p_.changed.notify_all();
         if (item.serial != p_.serial)
@@ -98,6 +107,10 @@ void VideoDecoder::decodePacket(AVPacket* packet, int serial) {
             ++p_.decodeErrors;
             break;
         }
+        {
+            std::lock_guard lock(p_.mutex);
+            ++p_.picturesDecoded;
+        }
         const int frame = frameOf(decoded_.get());
         lastFrame_ = frame;
         keptSpan_ = std::min(keepBefore_, FrameCache::capacityFor(decoded_.get()) - 1);
@@ -131,7 +144,10 @@ bool VideoDecoder::deliver(AVFrame* picture, int frame, int serial) {
         ++p_.decodeErrors;
         return true;
     }
-    return queue(std::move(item));
+    if (!queue(std::move(item)))
+        return false;
+    delivered_ = true;
+    return true;
 }
 
 bool VideoDecoder::queue(VideoFrame item) {
@@ -142,8 +158,6 @@ bool VideoDecoder::queue(VideoFrame item) {
     });
     if (p_.quit || p_.serial != serial)
         return false;
-    if (!item.end)
-        delivered_ = true;
     p_.frames.push_back(std::move(item));
     p_.changed.notify_all();
     // A copy, called outside the lock: close may clear the pipeline's meanwhile.
