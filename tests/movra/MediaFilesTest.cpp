@@ -135,6 +135,7 @@ void MediaFilesTest::steppingBackWithinTheGroupNeedsNoDecoding() {
     QSignalSpy ended(&player, &Player::endReached);
     player.play(player.info().frames.timeUs(74));
     QVERIFY(ended.wait(10000));
+    QVERIFY(player.waitForPicture(10000));   // a late decoder catches up with a seek to the end
     QCOMPARE(readBarcode(player.currentImage()), 74);
 }
 

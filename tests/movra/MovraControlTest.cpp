@@ -186,7 +186,7 @@ void MovraControlTest::playFromToStopsAtTo() {
     QVERIFY(movra.Position() >= 5 && movra.Position() < 10);
     QTRY_COMPARE_WITH_TIMEOUT(movra.Mode(), QStringLiteral("stopped"), kPlaybackTimeoutMs);
     QCOMPARE(movra.Position(), 15);
-    QCOMPARE(readBarcode(movra.shownFrame()), 15);
+    QTRY_COMPARE(readBarcode(movra.shownFrame()), 15);   // a late decoder's last picture follows
     // Play To from here on.
     movra.setTo(20);
     movra.setCommand(Movra::kPlayTo);
@@ -206,7 +206,7 @@ void MovraControlTest::playRunsToTheEndAndStops() {
     QCOMPARE(movra.Mode(), QStringLiteral("playing"));
     QTRY_COMPARE_WITH_TIMEOUT(movra.Mode(), QStringLiteral("stopped"), kPlaybackTimeoutMs);
     QCOMPARE(movra.Position(), movra.Length());
-    QCOMPARE(readBarcode(movra.shownFrame()), 49);
+    QTRY_COMPARE(readBarcode(movra.shownFrame()), 49);
     // Play at the end starts from the beginning again.
     movra.setCommand(Movra::kPlay);
     QCOMPARE(movra.Mode(), QStringLiteral("playing"));
