@@ -5,10 +5,11 @@
 //   vs ImageMagick doing the same. Both read the same PPM and write an uncompressed 8-bit BMP with a colour
 //   table (ImageMagick would run-length encode it unless told not to), so that file compression does not hide
 //   the work. ImageMagick's time includes starting the program, so reading the PPM alone is timed on both sides
-//   too; it may use both processor cores where ours uses one, so the processor time of all threads is shown
-//   beside the elapsed time.
+//   too; both sides may use every processor core (ours dithers in bands on threads), so the processor time of
+//   all threads is shown beside the elapsed time.
 #include "ColourReduction.h"
 #include "Crop.h"
+#include "ImageDecoder.h"
 #include "Orientation.h"
 
 #include <QDir>
@@ -38,6 +39,12 @@ const char* const kPhotos[] = {
     "images/jpeg/libjpeg-turbo/testorig.jpg",
     "images/jpeg/pillow/hopper.jpg",
 };
+
+// Through the control's own decoder, which keeps libjpeg's remarks about odd files to itself.
+QImage photograph(const QString& path)
+{
+    return pixora::decodeImageFile(path).image.convertToFormat(QImage::Format_RGB32);
+}
 
 double psnr(const QImage& original, const QImage& reduced)
 {
@@ -145,7 +152,7 @@ std::optional<OurRun> timedOurs(const QString& input, const QString& output)
     QImage picture(input);
     const Times read{double(timer.nsecsElapsed()) / 1e6, processCpuMs() - cpuBefore};
     const qint64 turnStart = timer.nsecsElapsed();
-    picture = pixora::orient(picture, {false, false, 1});
+    picture = pixora::orient(std::move(picture), {false, false, 1});
     picture = pixora::cropFrom(picture, kCropXPx, kCropYPx);
     const qint64 reduceStart = timer.nsecsElapsed();
     const pixora::ReducedPicture reduced =
@@ -172,7 +179,7 @@ int main(int argc, char** argv)
     double oursTotal = 0, theirsTotal = 0;
     int measured = 0;
     for (const char* name : kPhotos) {
-        const QImage photo = QImage(corpus.filePath(name)).convertToFormat(QImage::Format_RGB32);
+        const QImage photo = photograph(corpus.filePath(name));
         if (photo.isNull())
             continue;
         // Both start from the same decoded pixels.
@@ -190,7 +197,7 @@ int main(int argc, char** argv)
     if (measured == 0)
         return 1;
 
-    const QImage big = bigPicture(QImage(corpus.filePath(kPhotos[2])));
+    const QImage big = bigPicture(photograph(corpus.filePath(kPhotos[2])));
     const QString bigInput = work.filePath("big.ppm");
     if (!big.save(bigInput))
         return 1;

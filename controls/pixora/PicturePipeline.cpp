@@ -3,6 +3,7 @@
 #include "ColourReduction.h"
 #include "Crop.h"
 #include "Orientation.h"
+#include "PixelBudget.h"
 
 namespace pixora {
 
@@ -11,8 +12,13 @@ DecodeResult loadPicture(const QString& path, const LoadSettings& settings)
     DecodeResult result = decodeImageFile(path);
     if (result.errorCode != kImageOk)
         return result;
+    // A quarter turn writes the picture into a second one: both must fit the budget.
+    const qint64 pictureBytes = qint64(result.image.bytesPerLine()) * result.image.height();
+    const bool quarterTurn = settings.rotation == 1 || settings.rotation == 3;
+    if (quarterTurn && 2 * pictureBytes > kPixelBudgetBytes + kDecoderWorkingBytes)
+        return decodeFailure(kImageTooLarge);
     // Crop positions are read on the picture as shown, so the turning comes first.
-    QImage picture = orient(result.image, {settings.flip, settings.reverse, settings.rotation});
+    QImage picture = orient(std::move(result.image), {settings.flip, settings.reverse, settings.rotation});
     if (!picture.isNull())
         picture = cropFrom(picture, settings.cropX, settings.cropY);
     if (picture.isNull())

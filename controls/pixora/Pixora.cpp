@@ -2,6 +2,7 @@
 
 #include "ColourValue.h"
 #include "EffectAnimator.h"
+#include "LoadBesideWindow.h"
 #include "Frame.h"
 #include "NumberText.h"
 #include "Twips.h"
@@ -49,7 +50,7 @@ void Pixora::setFileName(const QString& fileName)
         update();
         return;
     }
-    pixora::DecodeResult result = pixora::loadPicture(fileName, load_);
+    pixora::DecodeResult result = pixora::loadPictureBesideWindow(fileName, load_);
     errorCode_ = short(result.errorCode);
     if (result.errorCode == pixora::kImageOk) {
         picture_ = std::move(result.image);

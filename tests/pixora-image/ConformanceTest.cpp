@@ -5,45 +5,25 @@
 #include "PictureCompare.h"
 
 #include <QMap>
-#include <QTransform>
 
-#include <optional>
 #include <gtest/gtest.h>
 
 namespace {
 
 // Lossless formats match exactly, except that 16-bit samples may round either way (PNG,
-// TIFF) and TIFF's premultiplied RGBA interface costs a level at partial alpha. JPEG
-// references come from another libjpeg build, whose IDCT rounds a few levels apart.
+// TIFF): we round, some references keep the high byte, so with four channels most pixels
+// of a 16-bit RGBA TIFF are a level apart; and TIFF's premultiplied RGBA interface costs a
+// level at partial alpha. JPEG references come from another libjpeg build, whose IDCT
+// rounds a few levels apart.
 // Metafiles are drawn by another renderer with other fonts (it falls back to one sans
 // face for every font): their size must agree (a plain metafile's size is measured from
 // its drawing, so within a third), the picture shrunk fourfold on white must agree on
 // average within 35 levels, and the inked area must be about the same.
 const QMap<QString, Tolerance> kToleranceByFormat = {
     {"BMP", {0, 0.0}},  {"DIB", {0, 0.0}},  {"RLE", {0, 0.0}},  {"GIF", {0, 0.0}},
-    {"PCX", {0, 0.0}},  {"TGA", {0, 0.0}},  {"PNG", {1, 1.0}},  {"TIFF", {2, 1.0}},
+    {"PCX", {0, 0.0}},  {"TGA", {0, 0.0}},  {"PNG", {1, 1.0}},  {"TIFF", {2, 1.5}},
     {"JPEG", {12, 1.0}}, {"WMF", {255, 35.0, 34, 4}}, {"WPG", {255, 35.0, 1, 4}},
 };
-
-// Files whose reference breaks the corpus's own conventions, and how we compare them.
-struct KnownDeviation {
-    const char* path;
-    QTransform referenceToUpright;
-    std::optional<Tolerance> tolerance;
-};
-const KnownDeviation kKnownDeviations[] = {
-    // 16-bit samples with associated alpha: libtiff hands them over premultiplied in 8 bits,
-    // so colours under nearly transparent pixels lose precision when unpremultiplied.
-    {"tiff/pillow/tiff_16bit_RGBa.tiff", QTransform(), Tolerance{255, 6.0}},
-};
-
-const KnownDeviation* knownDeviation(const CorpusEntry& entry)
-{
-    for (const KnownDeviation& deviation : kKnownDeviations)
-        if (entry.path == deviation.path)
-            return &deviation;
-    return nullptr;
-}
 
 class Conformance : public testing::TestWithParam<std::string> {};
 
@@ -64,15 +44,9 @@ TEST_P(Conformance, CorpusFilesDecodeAsExpected)
             EXPECT_EQ(result.errorCode, pixora::kImageOk);
             if (result.errorCode != pixora::kImageOk)
                 continue;
-            const KnownDeviation* deviation = knownDeviation(entry);
-            QImage reference(referencePath(entry));
+            const QImage reference(referencePath(entry));
             EXPECT_FALSE(reference.isNull());
-            Tolerance tolerance = kToleranceByFormat[format];
-            if (deviation) {
-                reference = reference.transformed(deviation->referenceToUpright);
-                tolerance = deviation->tolerance.value_or(tolerance);
-            }
-            const QString difference = comparePictures(result.image, reference, tolerance);
+            const QString difference = comparePictures(result.image, reference, kToleranceByFormat[format]);
             EXPECT_TRUE(difference.isEmpty()) << difference.toStdString();
         }
     }

@@ -3,6 +3,7 @@
 #include "ImageDecoder.h"
 
 #include <QColor>
+#include <QFile>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -88,6 +89,28 @@ const Fixture kFixtures[] = {
     {"wmf-plain-drawing-far-apart.wmf", pixora::kImageOk,
      [](const QImage& image) { EXPECT_LE(qMax(image.width(), image.height()), 4096); }},
     {"tiff-strip-offset-past-end.tif", pixora::kImageUnreadable, {}},
+    {"jpeg-16384x16384-empty-scan.jpg", pixora::kImageUnreadable, {}},
+    {"jpeg-progressive-16384x16384-few-bytes.jpg", pixora::kImageTooLarge, {}},
+    {"gif-screen-16384x16384.gif", pixora::kImageTooLarge, {}},
+    // 0x12F0 / 257 = 18.9: rounded, not cut to its high byte 0x12; 0x0080 rounds to 0.
+    {"png-16bit-grey-rounds-up.png", pixora::kImageOk,
+     [](const QImage& image) {
+         expectPixel(image, 0, 0, qRgb(19, 19, 19));
+         expectPixel(image, 1, 0, qRgb(0, 0, 0));
+     }},
+    {"tiff-16bit-grey-rounds-up-turned.tif", pixora::kImageOk,
+     [](const QImage& image) {
+         ASSERT_EQ(image.size(), QSize(1, 2));
+         expectPixel(image, 0, 0, qRgb(19, 19, 19));
+         expectPixel(image, 0, 1, qRgb(0, 0, 0));
+     }},
+    {"tiff-16bit-white-is-zero-rounds.tif", pixora::kImageOk,
+     [](const QImage& image) {
+         expectPixel(image, 0, 0, qRgb(236, 236, 236));
+         expectPixel(image, 1, 0, qRgb(255, 255, 255));
+     }},
+    {"tiff-16bit-faint-associated-alpha.tif", pixora::kImageOk,
+     [](const QImage& image) { expectPixel(image, 0, 0, qRgba(128, 128, 128, 3)); }},
 };
 
 TEST(DecoderFixtures, DamagedFilesGiveTheirErrorOrTheirPicture)
@@ -100,6 +123,24 @@ TEST(DecoderFixtures, DamagedFilesGiveTheirErrorOrTheirPicture)
         EXPECT_EQ(result.image.isNull(), result.errorCode != pixora::kImageOk);
         if (fixture.checkPicture && !result.image.isNull())
             fixture.checkPicture(result.image);
+    }
+}
+
+// An Exif thumbnail brings its own end-of-image marker, so a file cut anywhere after it
+// still ends like a whole one: only the decoder can tell.
+TEST(DecoderFixtures, CutJpegIsRefusedWherever)
+{
+    for (const char* file : {"jpeg/pillow/flower.jpg", "jpeg/pillow/jpeg_ff00_header.jpg"}) {
+        QFile whole(QStringLiteral(LUMORA_TESTDATA_DIR "/images/") + file);
+        ASSERT_TRUE(whole.open(QIODevice::ReadOnly));
+        const QByteArray bytes = whole.readAll();
+        EXPECT_EQ(pixora::decodeImageData(bytes, file).errorCode, pixora::kImageOk);
+        for (const int percent : {30, 60, 90, 99}) {
+            SCOPED_TRACE(std::string(file) + " cut to " + std::to_string(percent) + "%");
+            const pixora::DecodeResult result = pixora::decodeImageData(bytes.first(bytes.size() * percent / 100), file);
+            EXPECT_EQ(result.errorCode, pixora::kImageUnreadable);
+            EXPECT_TRUE(result.image.isNull());
+        }
     }
 }
 

@@ -64,10 +64,14 @@ QString comparePictures(const QImage& actualIn, const QImage& referenceIn, const
         const auto* r = reinterpret_cast<const QRgb*>(reference.constScanLine(y));
         for (int x = 0; x < width; ++x) {
             int diff = std::abs(qAlpha(a[x]) - qAlpha(r[x]));
+            // A colour shows only as much as its alpha lets it: straight colours under nearly
+            // transparent pixels are precise in neither picture (8-bit premultiplied sources).
+            const int alpha = qMax(qAlpha(a[x]), qAlpha(r[x]));
             if (qAlpha(r[x]) > 0 && qAlpha(a[x]) > 0) {
-                diff = qMax(diff, std::abs(qRed(a[x]) - qRed(r[x])));
-                diff = qMax(diff, std::abs(qGreen(a[x]) - qGreen(r[x])));
-                diff = qMax(diff, std::abs(qBlue(a[x]) - qBlue(r[x])));
+                const auto seen = [alpha](int difference) { return (difference * alpha + 254) / 255; };
+                diff = qMax(diff, seen(std::abs(qRed(a[x]) - qRed(r[x]))));
+                diff = qMax(diff, seen(std::abs(qGreen(a[x]) - qGreen(r[x]))));
+                diff = qMax(diff, seen(std::abs(qBlue(a[x]) - qBlue(r[x]))));
             }
             worst = qMax(worst, diff);
             total += diff;

@@ -164,14 +164,21 @@ TEST(Grayscale, HasAllTwoHundredFiftySixLevelsAndKeepsEveryGrey)
 
 TEST(OptimizedPalette, KeepsAPictureOfFewColoursExactly)
 {
-    QImage image(40, 30, QImage::Format_RGB32);
+    QImage spread(40, 30, QImage::Format_RGB32);
     for (int y = 0; y < 30; ++y)
         for (int x = 0; x < 40; ++x)
-            image.setPixel(x, y, qRgb((x / 4) * 25, (y / 6) * 60, 90));
-    const QImage result = reduced(image, pixora::kPaletteOptimized, pixora::kDitherFloydSteinberg);
-    ASSERT_EQ(result.format(), QImage::Format_Indexed8);
-    EXPECT_LE(result.colorCount(), 256);
-    EXPECT_EQ(rowsFromImage(result), rowsFromImage(image));
+            spread.setPixel(x, y, qRgb((x / 4) * 25, (y / 6) * 60, 90));
+    // Colours one level apart, over enough rows to be dithered in bands on several threads.
+    QImage close(48, 700, QImage::Format_RGB32);
+    for (int y = 0; y < 700; ++y)
+        for (int x = 0; x < 48; ++x)
+            close.setPixel(x, y, qRgb(100 + x / 8, 100 + (y / 100) % 2, 100));
+    for (const QImage& image : {spread, close}) {
+        const QImage result = reduced(image, pixora::kPaletteOptimized, pixora::kDitherFloydSteinberg);
+        ASSERT_EQ(result.format(), QImage::Format_Indexed8);
+        EXPECT_LE(result.colorCount(), 256);
+        EXPECT_EQ(rowsFromImage(result), rowsFromImage(image));
+    }
 }
 
 TEST(OptimizedPalette, ReducesAManyColouredPictureWell)

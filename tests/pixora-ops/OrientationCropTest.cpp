@@ -46,16 +46,19 @@ TEST(Orientation, MirrorsTheFilePictureThenTurnsClockwise)
 
 TEST(Orientation, QuarterTurnOfALargePictureKeepsEveryPixel)
 {
-    // Larger than one tile of the turning loop in both directions, with odd sizes.
-    QImage image(131, 70, QImage::Format_RGB32);
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            image.setPixel(x, y, qRgb(x, y, (x * 7 + y) & 255));
-    const QImage turned = pixora::orient(image, {false, false, 1});
-    ASSERT_EQ(turned.size(), QSize(70, 131));
-    for (int y = 0; y < turned.height(); ++y)
-        for (int x = 0; x < turned.width(); ++x)
-            ASSERT_EQ(turned.pixel(x, y), image.pixel(y, image.height() - 1 - x)) << x << "," << y;
+    // Larger than one tile of the turning loop in both directions, with odd sizes; the
+    // megapixel ones are turned in bands on several threads, one only a row high.
+    for (const QSize size : {QSize(131, 70), QSize(1301, 1003), QSize(1100000, 1)}) {
+        QImage image(size, QImage::Format_RGB32);
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                image.setPixel(x, y, qRgb(x & 255, y & 255, (x * 7 + y) & 255));
+        const QImage turned = pixora::orient(image, {false, false, 1});
+        ASSERT_EQ(turned.size(), size.transposed());
+        for (int y = 0; y < turned.height(); ++y)
+            for (int x = 0; x < turned.width(); ++x)
+                ASSERT_EQ(turned.pixel(x, y), image.pixel(y, image.height() - 1 - x)) << x << "," << y;
+    }
 }
 
 TEST(Crop, KeepsTheGivenColumnAndRowAndAllRightAndBelow)

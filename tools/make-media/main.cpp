@@ -8,12 +8,14 @@
 
 int main(int argc, char** argv)
 {
-    QGuiApplication app(argc, argv);
     if (argc != 2) {
         std::fprintf(stderr, "usage: make-media OUTPUT_FOLDER\n");
         return 2;
     }
     const QString folder = QString::fromLocal8Bit(argv[1]);
+    // Qt would take a folder named like one of its options (-reverse, -style) for itself.
+    int qtArgumentCount = 1;
+    QGuiApplication app(qtArgumentCount, argv);
     if (!QDir().mkpath(folder)) {
         std::fprintf(stderr, "cannot create %s\n", argv[1]);
         return 1;

@@ -119,14 +119,16 @@ QString oneLine(QString text) {
 
 int main(int argc, char* argv[]) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
+    // Qt would take a file named like one of its options (-reverse, -style) for itself.
+    int qtArgumentCount = 1;
+    QApplication app(qtArgumentCount, argv);
     Movra movra;
     movra.resize(320, 240);
     movra.show();
-    const QStringList args = app.arguments();
-    if (args.size() > 1) {
-        movra.setFileName(args[1]);
-        setDeviceTypeFromName(movra, args[1]);
+    if (argc > 1) {
+        const QString fileName = QString::fromLocal8Bit(argv[1]);
+        movra.setFileName(fileName);
+        setDeviceTypeFromName(movra, fileName);
     }
     std::string raw;
     while (std::getline(std::cin, raw)) {

@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QImage>
 #include <QImageReader>
+#include <QLoggingCategory>
 #include <cmath>
 #include <cstdio>
 
@@ -22,6 +23,8 @@ int fail(const QString& message)
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
+    // Qt's image plugins remark on odd but readable files; a failure is reported below instead.
+    QLoggingCategory::setFilterRules(QStringLiteral("qt.gui.imageio*=false"));
     QCommandLineParser parser;
     parser.setApplicationDescription("Writes one frame of a display effect.");
     parser.addHelpOption();

@@ -5,7 +5,7 @@
 #include "ColorProfile.h"
 #include "ByteReader.h"
 #include "PngDecoder.h"
-#include "QtImageDecoder.h"
+#include "JpegDecoder.h"
 
 #include <bit>
 
@@ -114,7 +114,7 @@ DecodeResult decodeBitmap(QByteArrayView data, bool hasFileHeader)
         return decodeFailure(code);
     const QByteArrayView pixels = data.sliced(header.pixelOffset);
     if (header.compression == bmp::kJpeg)
-        return decodeWithQt(pixels, "jpeg");
+        return decodeJpeg(pixels);
     if (header.compression == bmp::kPng)
         return decodePng(pixels);
 

@@ -2,9 +2,10 @@
 
 #include "BmpDecoder.h"
 #include "ImageFormat.h"
+#include "JpegDecoder.h"
 #include "PcxDecoder.h"
 #include "PngDecoder.h"
-#include "QtImageDecoder.h"
+#include "GifDecoder.h"
 #include "TgaDecoder.h"
 #include "TiffDecoder.h"
 #include "WmfDecoder.h"
@@ -19,8 +20,8 @@ DecodeResult decodeImageData(QByteArrayView data, const QString& path)
 {
     switch (detectFormat(data, path)) {
     case ImageFormat::Bmp: return decodeBmp(data);
-    case ImageFormat::Gif: return decodeWithQt(data, "gif");
-    case ImageFormat::Jpeg: return decodeWithQt(data, "jpeg");
+    case ImageFormat::Gif: return decodeGif(data);
+    case ImageFormat::Jpeg: return decodeJpeg(data);
     case ImageFormat::Png: return decodePng(data);
     case ImageFormat::Pcx: return decodePcx(data);
     case ImageFormat::Tga: return decodeTga(data);

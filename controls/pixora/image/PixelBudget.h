@@ -7,6 +7,9 @@ namespace pixora {
 // decoder allocates: a hostile header must not be able to make us ask for gigabytes.
 inline constexpr qint64 kPixelBudgetBytes = qint64(1) << 30;
 inline constexpr qint64 kBytesPerPixel = 4;
+// What a decoder may hold beside the picture (a progressive JPEG's coefficients, bands of
+// rows being turned), so that the peak of a load stays near the budget, not a multiple of it.
+inline constexpr qint64 kDecoderWorkingBytes = qint64(256) << 20;
 
 // kImageOk for a size we can allocate, kImageUnreadable for an empty or negative size,
 // kImageTooLarge for one over the budget.

@@ -50,7 +50,7 @@ int readPng(png_structp png, png_infop info, MemoryInput& input, QImage& image, 
 
     const int colourType = png_get_color_type(png, info);
     const bool hasTransparency = png_get_valid(png, info, PNG_INFO_tRNS);
-    png_set_strip_16(png);
+    png_set_scale_16(png);  // rounds 16-bit samples; stripping would drop the low byte
     png_set_packing(png);
     if (colourType == PNG_COLOR_TYPE_PALETTE)
         png_set_palette_to_rgb(png);

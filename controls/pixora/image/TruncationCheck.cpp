@@ -30,12 +30,6 @@ qsizetype colourTableBytes(uint8_t flags)
 
 } // namespace
 
-bool jpegIsComplete(QByteArrayView data)
-{
-    const qsizetype scan = data.indexOf(QByteArrayView("\xff\xda", 2));
-    return scan >= 0 && data.lastIndexOf(QByteArrayView("\xff\xd9", 2)) > scan;
-}
-
 bool gifFirstFrameIsComplete(QByteArrayView data)
 {
     ByteReader in(data, 10);  // signature and logical screen size

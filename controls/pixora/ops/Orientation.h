@@ -12,7 +12,8 @@ struct Orientation {
     int rotation = 0;       // 0, 1, 2, 3 = 0, 90, 180, 270 degrees clockwise; any other value turns nothing
 };
 
-// Returns the turned picture, or a null image when there is no memory for it.
-QImage orient(const QImage& image, const Orientation& orientation);
+// Returns the turned picture, or a null image when there is no memory for it. A 32-bit
+// picture handed over (std::move) and shared with nothing else is mirrored in place.
+QImage orient(QImage image, const Orientation& orientation);
 
 } // namespace pixora

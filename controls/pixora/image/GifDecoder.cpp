@@ -1,5 +1,6 @@
-#include "QtImageDecoder.h"
+#include "GifDecoder.h"
 
+#include "ByteReader.h"
 #include "ColorProfile.h"
 #include "PixelBudget.h"
 #include "TruncationCheck.h"
@@ -11,6 +12,7 @@ namespace pixora {
 
 namespace {
 
+constexpr qsizetype kScreenSizeOffset = 6;  // after "GIF89a"
 constexpr int kQtAllocationLimitMb = int(kPixelBudgetBytes >> 20);
 
 QImage toDisplayFormat(const QImage& image)
@@ -21,22 +23,28 @@ QImage toDisplayFormat(const QImage& image)
 
 } // namespace
 
-DecodeResult decodeWithQt(QByteArrayView data, const char* format)
+DecodeResult decodeGif(QByteArrayView data)
 {
     QByteArray bytes = QByteArray::fromRawData(data.data(), data.size());
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer, format);
+    QImageReader reader(&buffer, "gif");
     // Qt refuses images over 256 MB by default; our own budget check runs first.
     QImageReader::setAllocationLimit(kQtAllocationLimitMb);
-    reader.setAutoTransform(true);
     const QSize size = reader.size();
     if (!size.isValid())
         return decodeFailure(kImageUnreadable);
     if (int code = checkPixelBudget(size.width(), size.height()); code != kImageOk)
         return decodeFailure(code);
-    const bool complete = qstrcmp(format, "jpeg") == 0 ? jpegIsComplete(data) : gifFirstFrameIsComplete(data);
-    if (!complete)
+    // Qt's reader reports the first frame's size but draws it on a picture of the whole
+    // logical screen, and refuses one that reaches its allocation limit: a picture too
+    // large, not a damaged file.
+    ByteReader header(data, kScreenSizeOffset);
+    const qint64 screenWidth = header.u16();
+    const qint64 screenHeight = header.u16();
+    if (screenWidth * screenHeight * kBytesPerPixel >= qint64(kQtAllocationLimitMb) << 20)
+        return decodeFailure(kImageTooLarge);
+    if (!gifFirstFrameIsComplete(data))
         return decodeFailure(kImageUnreadable);
     QImage image = reader.read();
     if (image.isNull())
