@@ -130,6 +130,8 @@ void Movra::setWandColor(quint32 colour) { d->effects.wandColor = qint32(colour)
 
 QImage Movra::shownFrame() const { return d->controller.player().currentImage(); }
 
+bool Movra::waitForPicture(int timeoutMs) { return d->controller.player().waitForPicture(timeoutMs); }
+
 // The picture as the control shows it: black around the video frame, which is turned as the
 // file asks and scaled into the destination rectangle.
 QImage Movra::composedPicture(const QImage& frame) const {

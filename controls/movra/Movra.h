@@ -151,6 +151,9 @@ public:
 
     // The video frame now shown, at its stored size (null when nothing is shown).
     QImage shownFrame() const;
+    // Waits until the picture the last command asked for is shown (a seek's picture follows the
+    // command); false when it did not come within the time. For scripts, never for a window.
+    bool waitForPicture(int timeoutMs);
 
 signals:
     // Raised when a command completes while Notify is on; NotifyValue says how it ended.

@@ -33,6 +33,8 @@ void ConsoleToolTest::printsOneStatusLinePerInputLine() {
         ":wait 600",
         "bogus words",
         ":set Colour 3",
+        ":set Speed 5000",
+        ":wait 10",
     };
     console.write(script.join(u'\n').toUtf8() + '\n');
     console.closeWriteChannel();
@@ -54,6 +56,11 @@ void ConsoleToolTest::printsOneStatusLinePerInputLine() {
     QCOMPARE(field(10, 4), QStringLiteral("45"));
     QCOMPARE(field(11, 1), QStringLiteral("10"));
     QCOMPARE(field(11, 2), QStringLiteral("The command is not recognized."));
+    // A tool line reports its own outcome, not the failure of the command before it.
+    QCOMPARE(field(12, 1), QStringLiteral("0"));
+    QCOMPARE(field(12, 2), QString());
+    QCOMPARE(field(13, 1), QStringLiteral("15"));   // the control refuses the speed
+    QCOMPARE(field(14, 1), QStringLiteral("0"));
     QVERIFY(console.readAllStandardError().contains(":set knows"));
 }
 

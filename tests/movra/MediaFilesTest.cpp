@@ -14,6 +14,13 @@
 using movra::MediaError;
 using movra::Player;
 
+namespace {
+// A seek returns at once; its picture follows.
+bool seekAndWait(Player& player, int64_t timeUs) {
+    return player.seek(timeUs) == MediaError::None && player.waitForPicture(10000);
+}
+} // namespace
+
 class MediaFilesTest : public QObject {
     Q_OBJECT
 private slots:
@@ -24,6 +31,8 @@ private slots:
     void seekShowsExactlyTheFrameAsked();
     void forwardStepsLandExactly_data() { clipsWhere("ok"); }
     void forwardStepsLandExactly();
+    void newerSeekSupersedesOneStillDecoding();
+    void steppingBackWithinTheGroupNeedsNoDecoding();
     void refusedClipGivesError_data() { clipsWhere("fail"); }
     void refusedClipGivesError();
     void damagedClipOpensOrFailsCleanly_data() { clipsWhere("either"); }
@@ -54,6 +63,7 @@ void MediaFilesTest::playableClipOpensWithManifestFacts() {
     QCOMPARE(player.info().frames.count(), clip.frames);
     QVERIFY2(std::abs(player.info().durationUs / 1000 - clip.durationMs) <= 1,
              qPrintable(QString::number(player.info().durationUs)));
+    QVERIFY(player.waitForPicture(10000));
     QCOMPARE(readBarcode(player.currentImage()), 0);
 }
 
@@ -64,12 +74,12 @@ void MediaFilesTest::seekShowsExactlyTheFrameAsked() {
     const int last = clip.frames - 1;
     // Forwards, backwards across keyframes, the ends, and a frame right after another.
     for (int frame : {last / 2, 1, last, last * 3 / 4 + 1, last / 4, last / 4 + 1, 0}) {
-        QCOMPARE(player.seek(player.info().frames.timeUs(frame)), MediaError::None);
+        QVERIFY(seekAndWait(player, player.info().frames.timeUs(frame)));
         QCOMPARE(player.currentFrame(), frame);
         QCOMPARE(readBarcode(player.currentImage()), frame);
     }
     for (int frame : {last / 3, last - 1}) {
-        QCOMPARE(player.seek(player.info().frames.timeUs(frame)), MediaError::None);
+        QVERIFY(seekAndWait(player, player.info().frames.timeUs(frame)));
         const double difference = meanDifference(player.currentImage(), referenceFrame(clip.path, frame));
         QVERIFY2(difference < 3.0, qPrintable(QStringLiteral("frame %1 differs by %2").arg(frame).arg(difference)));
     }
@@ -85,10 +95,50 @@ void MediaFilesTest::forwardStepsLandExactly() {
     int frame = last / 5;
     for (int step : {0, 1, 1, 2, 5, 13}) {
         frame = std::min(frame + step, last);
-        QCOMPARE(player.seek(player.info().frames.timeUs(frame)), MediaError::None);
+        QVERIFY(seekAndWait(player, player.info().frames.timeUs(frame)));
         QCOMPARE(player.currentFrame(), frame);
         QCOMPARE(readBarcode(player.currentImage()), frame);
     }
+}
+
+// One keyframe for 100 frames of 1080p: seeks far into it take a while to decode.
+const QString kOneKeyframeClip = QStringLiteral(LUMORA_TESTDATA_DIR "/video/mov_h264_1080p_onekey.mov");
+
+void MediaFilesTest::newerSeekSupersedesOneStillDecoding() {
+    Player player;
+    QCOMPARE(player.open(kOneKeyframeClip), MediaError::None);
+    QSignalSpy shown(&player, &Player::frameShown);
+    QCOMPARE(player.seek(player.info().frames.timeUs(99)), MediaError::None);
+    QVERIFY(player.picturePending());
+    QCOMPARE(player.seek(player.info().frames.timeUs(50)), MediaError::None);
+    QVERIFY(player.waitForPicture(20000));
+    QCOMPARE(readBarcode(player.currentImage()), 50);
+    // The first seek's picture never shows.
+    QTest::qWait(200);
+    QCOMPARE(readBarcode(player.currentImage()), 50);
+    QCOMPARE(shown.count(), 1);
+}
+
+void MediaFilesTest::steppingBackWithinTheGroupNeedsNoDecoding() {
+    Player player;
+    QCOMPARE(player.open(kOneKeyframeClip), MediaError::None);
+    QVERIFY(seekAndWait(player, player.info().frames.timeUs(80)));
+    // The first step back decodes the group again and keeps the frames before its target.
+    QVERIFY(seekAndWait(player, player.info().frames.timeUs(79)));
+    QCOMPARE(readBarcode(player.currentImage()), 79);
+    const int decoded = player.picturesDecoded();
+    for (int frame = 78; frame >= 60; --frame) {
+        QVERIFY(seekAndWait(player, player.info().frames.timeUs(frame)));
+        QCOMPARE(player.picturesDecoded(), decoded);
+        QCOMPARE(player.currentFrame(), frame);
+        QCOMPARE(readBarcode(player.currentImage()), frame);
+    }
+    // Playing on from a picture out of the cache starts the decoder there.
+    QSignalSpy ended(&player, &Player::endReached);
+    player.play(player.info().frames.timeUs(74));
+    QVERIFY(ended.wait(10000));
+    QVERIFY(player.waitForPicture(10000));   // a late decoder catches up with a seek to the end
+    QCOMPARE(readBarcode(player.currentImage()), 74);
 }
 
 void MediaFilesTest::refusedClipGivesError() {
@@ -108,10 +158,17 @@ void MediaFilesTest::damagedClipOpensOrFailsCleanly() {
         QVERIFY(!player.isOpen());
         return;
     }
+    // A file without a usable index is read for its frames beside the caller; then the count is
+    // what FFmpeg's decoder presents.
+    if (player.isIndexing())
+        QVERIFY(QSignalSpy(&player, &Player::indexCompleted).wait(10000));
+    QVERIFY(!player.isIndexing());
+    if (clip.frames > 0)
+        QCOMPARE(player.info().frames.count(), clip.frames);
     // What opens plays to its end: seek near the end and let the rest run on the silent clock.
     const int count = player.info().frames.count();
     QVERIFY(count > 0);
-    QCOMPARE(player.seek(player.info().frames.timeUs(std::max(0, count - 5))), MediaError::None);
+    QVERIFY(seekAndWait(player, player.info().frames.timeUs(std::max(0, count - 5))));
     QSignalSpy ended(&player, &Player::endReached);
     player.play(player.info().durationUs);
     QVERIFY(ended.wait(5000));

@@ -34,6 +34,7 @@ private slots:
     void invalidCodesAreRefused();
     void openReportsStatusAtOnce();
     void seekCommandsShowTheExactFrame();
+    void fileWithoutIndexReportsOpeningUntilItsLengthIsKnown();
     void playFromToStopsAtTo();
     void playRunsToTheEndAndStops();
     void pauseHoldsAndResumeContinues();
@@ -128,7 +129,7 @@ void MovraControlTest::openReportsStatusAtOnce() {
     QCOMPARE(movra.Length(), 50);
     QCOMPARE(movra.Position(), 0);
     QCOMPARE(movra.StartPosition(), 0);
-    QCOMPARE(readBarcode(movra.shownFrame()), 0);
+    QTRY_COMPARE(readBarcode(movra.shownFrame()), 0);  // the picture follows the status
     movra.setTimeFormat(Movra::kTimeFormatMilliseconds);
     QCOMPARE(movra.Length(), 4000);
     movra.setCommand(Movra::kClose);
@@ -142,24 +143,38 @@ void MovraControlTest::seekCommandsShowTheExactFrame() {
     openClip(movra, kClip12fps);
     movra.setTo(37);
     movra.setCommand(Movra::kSeekTo);
+    // The status describes the seek at once; the picture follows when decoded.
     QCOMPARE(movra.Position(), 37);
-    QCOMPARE(readBarcode(movra.shownFrame()), 37);
+    QTRY_COMPARE(readBarcode(movra.shownFrame()), 37);
     movra.setCommand(Movra::kSeekEnd);
     QCOMPARE(movra.Position(), movra.Length());
-    QCOMPARE(readBarcode(movra.shownFrame()), 49);
+    QTRY_COMPARE(readBarcode(movra.shownFrame()), 49);
     movra.setCommand(Movra::kSeekStart);
     QCOMPARE(movra.Position(), 0);
-    QCOMPARE(readBarcode(movra.shownFrame()), 0);
+    QTRY_COMPARE(readBarcode(movra.shownFrame()), 0);
     // In milliseconds: frame k starts at k * 80 ms, so 1000 ms shows frame 12.
     movra.setTimeFormat(Movra::kTimeFormatMilliseconds);
     movra.setTo(1000);
     movra.setCommand(Movra::kSeekTo);
     QCOMPARE(movra.Position(), 1000);
-    QCOMPARE(readBarcode(movra.shownFrame()), 12);
+    QTRY_COMPARE(readBarcode(movra.shownFrame()), 12);
     movra.setTo(4001);
     movra.setCommand(Movra::kSeekTo);
     QCOMPARE(movra.ErrorCode(), 9);
     QCOMPARE(movra.Position(), 1000);
+}
+
+// The AVI lost its index with its last 20 %: its frames are counted beside the caller.
+void MovraControlTest::fileWithoutIndexReportsOpeningUntilItsLengthIsKnown() {
+    Movra movra;
+    openClip(movra, QStringLiteral(LUMORA_TESTDATA_DIR "/video/broken/truncated_80pct.avi"));
+    QCOMPARE(movra.Mode(), QStringLiteral("opening"));
+    QTRY_COMPARE_WITH_TIMEOUT(movra.Mode(), QStringLiteral("stopped"), kPlaybackTimeoutMs);
+    QCOMPARE(movra.Length(), 81);
+    movra.setTo(79);                            // frame 80 is cut short
+    movra.setCommand(Movra::kSeekTo);
+    QCOMPARE(movra.Position(), 79);
+    QTRY_COMPARE(readBarcode(movra.shownFrame()), 79);
 }
 
 void MovraControlTest::playFromToStopsAtTo() {
@@ -173,7 +188,7 @@ void MovraControlTest::playFromToStopsAtTo() {
     QVERIFY(movra.Position() >= 5 && movra.Position() < 10);
     QTRY_COMPARE_WITH_TIMEOUT(movra.Mode(), QStringLiteral("stopped"), kPlaybackTimeoutMs);
     QCOMPARE(movra.Position(), 15);
-    QCOMPARE(readBarcode(movra.shownFrame()), 15);
+    QTRY_COMPARE(readBarcode(movra.shownFrame()), 15);   // a late decoder's last picture follows
     // Play To from here on.
     movra.setTo(20);
     movra.setCommand(Movra::kPlayTo);
@@ -193,7 +208,7 @@ void MovraControlTest::playRunsToTheEndAndStops() {
     QCOMPARE(movra.Mode(), QStringLiteral("playing"));
     QTRY_COMPARE_WITH_TIMEOUT(movra.Mode(), QStringLiteral("stopped"), kPlaybackTimeoutMs);
     QCOMPARE(movra.Position(), movra.Length());
-    QCOMPARE(readBarcode(movra.shownFrame()), 49);
+    QTRY_COMPARE(readBarcode(movra.shownFrame()), 49);
     // Play at the end starts from the beginning again.
     movra.setCommand(Movra::kPlay);
     QCOMPARE(movra.Mode(), QStringLiteral("playing"));
@@ -368,6 +383,7 @@ void MovraControlTest::rotatedClipIsShownTurned() {
     QCOMPARE(movra.ReturnString(), QStringLiteral("0 0 240 320"));
     movra.setTo(22);
     movra.setCommand(Movra::kSeekTo);
+    QTRY_COMPARE(readBarcode(movra.shownFrame()), 22);
     QCOMPARE(movra.shownFrame().size(), QSize(320, 240));          // stored size
     const QImage shown = movra.grab().toImage();
     QCOMPARE(shown.size(), QSize(240, 320));

@@ -2,6 +2,8 @@
 // A plain line is a media command string; a line starting with ':' is a tool command. After
 // every line one tab-separated status line is printed:
 // ReturnString, ErrorCode, ErrorMessage, Mode, Position, Length.
+// For a tool line, ErrorCode and ErrorMessage tell how that line went: the control's error when the
+// line ran a command, had a setting refused or saw playback fail; 0 and nothing otherwise.
 #include "Movra.h"
 
 #include <QApplication>
@@ -32,8 +34,20 @@ void runEventsFor(int milliseconds) {
     loop.exec();
 }
 
-// Returns an error text for the tool's own mistakes, or an empty text.
-QString runToolCommand(Movra& movra, const QString& line) {
+struct ControlError {
+    int code = 0;
+    QString message;
+    bool operator==(const ControlError&) const = default;
+};
+
+ControlError controlErrorOf(const Movra& movra) {
+    return {movra.ErrorCode(), movra.ErrorMessage()};
+}
+
+// Returns an error text for the tool's own mistakes, or an empty text. Sets controlErrorIsOurs when
+// the control's error status belongs to this line: a line that runs no command leaves ErrorCode as
+// the last command set it, and printing that would blame the line for an older failure.
+QString runToolCommand(Movra& movra, const QString& line, bool& controlErrorIsOurs) {
     const QString rest = line.mid(1).trimmed();
     const QString verb = rest.section(u' ', 0, 0, QString::SectionSkipEmpty);
     const QString argument = rest.section(u' ', 1, -1, QString::SectionSkipEmpty);
@@ -43,14 +57,17 @@ QString runToolCommand(Movra& movra, const QString& line) {
         if (!ok)
             return QStringLiteral(":command needs a number");
         movra.setCommand(code);
+        controlErrorIsOurs = true;
     } else if (verb == "set") {
         const QString name = argument.section(u' ', 0, 0, QString::SectionSkipEmpty);
         const QString value = argument.section(u' ', 1, -1, QString::SectionSkipEmpty);
         if (!kSettableProperties.contains(name))
             return QStringLiteral(":set knows ") + kSettableProperties.join(u' ');
         if (name == "FileName") {
+            // With AutoPlay on, naming a file opens and plays it: a command.
             movra.setFileName(value);
             setDeviceTypeFromName(movra, value);
+            controlErrorIsOurs = true;
         } else {
             const QMetaProperty property =
                 movra.metaObject()->property(movra.metaObject()->indexOfProperty(name.toLatin1()));
@@ -66,13 +83,22 @@ QString runToolCommand(Movra& movra, const QString& line) {
                     return QStringLiteral(":set %1 needs a number").arg(name);
             }
             property.write(&movra, converted);
+            // The control refuses a value by keeping the old one and reporting why.
+            controlErrorIsOurs = property.read(&movra) != converted;
         }
     } else if (verb == "wait") {
         const int ms = argument.toInt(&ok);
         if (!ok || ms < 0)
             return QStringLiteral(":wait needs milliseconds");
+        // Playback that ends in a decoding error reports it while we wait.
+        const ControlError before = controlErrorOf(movra);
         runEventsFor(ms);
+        controlErrorIsOurs = !(controlErrorOf(movra) == before);
     } else if (verb == "grab") {
+        // The picture of the last seek may still be decoding: scripts want exactly that frame.
+        constexpr int kPictureWaitMs = 30000;
+        if (!movra.waitForPicture(kPictureWaitMs))
+            return QStringLiteral(":grab: the picture did not come");
         const QImage frame = movra.shownFrame();
         if (frame.isNull())
             return QStringLiteral(":grab: no picture is shown");
@@ -83,6 +109,7 @@ QString runToolCommand(Movra& movra, const QString& line) {
     }
     return {};
 }
+
 
 QString oneLine(QString text) {
     return text.replace(u'\t', u' ').replace(u'\n', u' ');
@@ -107,15 +134,19 @@ int main(int argc, char* argv[]) {
     while (std::getline(std::cin, raw)) {
         const QString line = QString::fromStdString(raw).trimmed();
         QString toolError;
-        if (line.startsWith(u':'))
-            toolError = runToolCommand(movra, line);
-        else
+        bool controlErrorIsOurs = true;
+        if (line.startsWith(u':')) {
+            controlErrorIsOurs = false;
+            toolError = runToolCommand(movra, line, controlErrorIsOurs);
+        } else {
             movra.setCommandString(line);
+        }
         QCoreApplication::processEvents();
         if (!toolError.isEmpty())
             std::fprintf(stderr, "%s\n", qPrintable(toolError));
-        const QString status = QStringList{oneLine(movra.ReturnString()), QString::number(movra.ErrorCode()),
-                                           oneLine(movra.ErrorMessage()), movra.Mode(),
+        const ControlError error = controlErrorIsOurs ? controlErrorOf(movra) : ControlError{};
+        const QString status = QStringList{oneLine(movra.ReturnString()), QString::number(error.code),
+                                           oneLine(error.message), movra.Mode(),
                                            QString::number(movra.Position()), QString::number(movra.Length())}
                                    .join(u'\t');
         std::printf("%s\n", qPrintable(status));

@@ -32,6 +32,8 @@ std::optional<int> deviceTypeFromName(const QString& path) {
 MediaController::MediaController(QObject* parent) : QObject(parent) {
     connect(&player_, &Player::frameShown, this, &MediaController::pictureChanged);
     connect(&player_, &Player::endReached, this, &MediaController::onEndReached);
+    // A seek's picture follows the command; when it cannot be decoded, the error shows with it.
+    connect(&player_, &Player::pictureFailed, this, [this] { error_ = MediaError::DecodeFailed; });
 }
 
 MediaController::~MediaController() = default;
@@ -397,6 +399,9 @@ QString MediaController::mode() const {
         return QStringLiteral("playing");
     if (paused_)
         return QStringLiteral("paused");
+    // A file without a usable index is still being read for its frames; Length grows meanwhile.
+    if (player_.isIndexing())
+        return QStringLiteral("opening");
     return QStringLiteral("stopped");
 }
 

@@ -41,7 +41,7 @@ void Demuxer::run() {
     int64_t keyframeDts = AV_NOPTS_VALUE;
     std::unique_lock lock(p_.mutex);
     for (;;) {
-        p_.changed.wait(lock, [&] { return p_.quit || p_.seekPending || (!ended && !queuesFull()); });
+        p_.changed.wait(lock, [&] { return p_.quit || p_.seekPending || (!ended && !p_.idle && !queuesFull()); });
         if (p_.quit)
             return;
         if (p_.seekPending) {

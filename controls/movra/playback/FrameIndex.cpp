@@ -8,11 +8,12 @@ extern "C" {
 
 namespace movra {
 
-FrameIndex::FrameIndex(std::vector<Packet> packets, int timeBaseNum, int timeBaseDen)
-    : tbNum_(timeBaseNum), tbDen_(timeBaseDen) {
+FrameIndex::FrameIndex(const std::vector<Packet>& packets, int timeBaseNum, int timeBaseDen, bool presentationStamps)
+    : tbNum_(timeBaseNum), tbDen_(timeBaseDen), presentationStamps_(presentationStamps) {
     pts_.reserve(packets.size());
     for (const Packet& p : packets) {
-        pts_.push_back(p.pts);
+        if (!p.discard)
+            pts_.push_back(p.pts);
         if (p.key)
             keyframes_.push_back(p);
     }
@@ -58,15 +59,21 @@ int FrameIndex::frameForPts(int64_t pts) const {
     return int(it - pts_.begin());
 }
 
-int64_t FrameIndex::seekDtsFor(int frame) const {
+FrameIndex::SeekPoint FrameIndex::seekPointFor(int frame) const {
     if (pts_.empty())
-        return 0;
+        return {};
     const int64_t target = pts_[std::clamp(frame, 0, count() - 1)];
     auto it = std::upper_bound(keyframes_.begin(), keyframes_.end(), target,
                                [](int64_t t, const Packet& p) { return t < p.pts; });
-    if (it == keyframes_.begin())
-        return keyframes_.empty() ? pts_.front() : std::min(keyframes_.front().dts, pts_.front());
-    return std::prev(it)->dts;
+    if (it == keyframes_.begin()) {
+        // No keyframe before the target: decode from the very start.
+        const int64_t start = keyframes_.empty() ? pts_.front() : std::min(keyframes_.front().dts, pts_.front());
+        return {start, 0};
+    }
+    const Packet& key = *std::prev(it);
+    // A pre-roll keyframe puts out no picture of its own; the first picture after it is frame 0.
+    const int keyFrame = key.discard || key.pts < pts_.front() ? 0 : frameForPts(key.pts);
+    return {key.dts, keyFrame};
 }
 
 } // namespace movra

@@ -20,7 +20,6 @@ QString errorMessage(MediaError error) {
     case MediaError::UnknownDevice: return QStringLiteral("The device name is not known.");
     case MediaError::InvalidCommandCode: return QStringLiteral("The command code is not valid.");
     case MediaError::ValueOutOfRange: return QStringLiteral("The value is out of range.");
-    case MediaError::SeekTimedOut: return QStringLiteral("The picture at the new position could not be decoded in time.");
     case MediaError::ReversedRange: return QStringLiteral("The end position lies before the start position.");
     case MediaError::EmptyCommand: return QStringLiteral("No command was given.");
     case MediaError::NotSupported: return QStringLiteral("The command is not supported for this device.");

@@ -22,7 +22,6 @@ enum class MediaError : int {
     UnknownDevice = 13,
     InvalidCommandCode = 14,
     ValueOutOfRange = 15,
-    SeekTimedOut = 16,
     ReversedRange = 17,
     EmptyCommand = 18,
     NotSupported = 19,

@@ -20,6 +20,10 @@ bool isSupportedContainer(const AVInputFormat* format) {
     return name == "avi" || name.startsWith("mov,");
 }
 
+bool isQuickTime(const AVFormatContext* format) {
+    return QByteArray(format->iformat->name).startsWith("mov,");
+}
+
 // Tells a damaged AVI or MOV from a file that is no video at all, for the error message.
 bool looksLikeVideoFile(const QString& path) {
     QFile file(path);
@@ -51,48 +55,258 @@ int rotationOf(const AVStream* stream) {
     return (clockwise + 45) / 90 * 90 % 360;
 }
 
-std::vector<FrameIndex::Packet> scanVideoPackets(AVFormatContext* format, int videoStream) {
-    for (unsigned i = 0; i < format->nb_streams; ++i)
-        format->streams[i]->discard = int(i) == videoStream ? AVDISCARD_DEFAULT : AVDISCARD_ALL;
+FrameIndex::Packet packetOf(const AVPacket* packet, int64_t& last) {
+    int64_t pts = packet->pts != AV_NOPTS_VALUE ? packet->pts : packet->dts;
+    int64_t dts = packet->dts != AV_NOPTS_VALUE ? packet->dts : packet->pts;
+    if (pts == AV_NOPTS_VALUE) {
+        // No stamp at all: place it right after the previous frame.
+        pts = dts = last + std::max<int64_t>(packet->duration, 1);
+    }
+    last = pts;
+    return {pts, dts, (packet->flags & AV_PKT_FLAG_KEY) != 0, (packet->flags & AV_PKT_FLAG_DISCARD) != 0};
+}
+
+// Every video packet from the current read position on.
+std::vector<FrameIndex::Packet> readVideoPackets(AVFormatContext* format, int videoStream) {
     std::vector<FrameIndex::Packet> packets;
     PacketPtr packet(av_packet_alloc());
     int64_t last = 0;
     while (av_read_frame(format, packet.get()) >= 0) {
-        if (packet->stream_index == videoStream) {
-            int64_t pts = packet->pts != AV_NOPTS_VALUE ? packet->pts : packet->dts;
-            int64_t dts = packet->dts != AV_NOPTS_VALUE ? packet->dts : packet->pts;
-            if (pts == AV_NOPTS_VALUE) {
-                // No stamp at all: place it right after the previous frame.
-                pts = dts = last + std::max<int64_t>(packet->duration, 1);
-            }
-            last = pts;
-            packets.push_back({pts, dts, (packet->flags & AV_PKT_FLAG_KEY) != 0});
-        }
+        if (packet->stream_index == videoStream)
+            packets.push_back(packetOf(packet.get(), last));
         av_packet_unref(packet.get());
     }
     return packets;
 }
 
-} // namespace
+void readOnly(AVFormatContext* format, int stream) {
+    for (unsigned i = 0; i < format->nb_streams; ++i)
+        format->streams[i]->discard = int(i) == stream ? AVDISCARD_DEFAULT : AVDISCARD_ALL;
+}
 
-MediaError openContainer(const QString& path, FormatPtr& format) {
-    if (path.isEmpty())
-        return MediaError::NoFileName;
-    const QFileInfo file(path);
-    if (!file.isFile() || !file.isReadable())
-        return MediaError::FileNotFound;
-    AVFormatContext* raw = nullptr;
+void readAll(AVFormatContext* format) {
+    for (unsigned i = 0; i < format->nb_streams; ++i)
+        format->streams[i]->discard = AVDISCARD_DEFAULT;
+}
+
+// QuickTime keeps presentation stamps, edit lists and key flags in its sample tables, which the
+// demuxer walks as it reads. Walked with the sample data passed over and no parser looking at it,
+// that costs the tables alone, and every stamp and flag is exactly the one playback will see. Done
+// before the stream information is gathered, so that no parser exists yet.
+FrameIndex quickTimeIndex(AVFormatContext* format, FileInput& input, int videoStream) {
+    std::vector<std::pair<int64_t, int64_t>> ranges;
+    for (unsigned s = 0; s < format->nb_streams; ++s) {
+        const AVStream* stream = format->streams[s];
+        const int entries = avformat_index_get_entries_count(stream);
+        for (int i = 0; i < entries; ++i) {
+            const AVIndexEntry* entry = avformat_index_get_entry(const_cast<AVStream*>(stream), i);
+            ranges.emplace_back(entry->pos, entry->pos + entry->size);
+        }
+    }
+    const AVStream* video = format->streams[videoStream];
+    FrameIndex index;
+    if (ranges.empty())
+        return index;
+    input.setSampleRanges(std::move(ranges));
+    input.setSkipping(true);
+    readOnly(format, videoStream);
+    format->flags |= AVFMT_FLAG_NOPARSE;
+    index = FrameIndex(readVideoPackets(format, videoStream), video->time_base.num, video->time_base.den, true);
+    format->flags &= ~AVFMT_FLAG_NOPARSE;
+    input.setSkipping(false);
+    readAll(format);
+    const AVIndexEntry* first = avformat_index_get_entry(const_cast<AVStream*>(video), 0);
+    if (first)
+        av_seek_frame(format, videoStream, first->timestamp, AVSEEK_FLAG_BACKWARD);
+    return index;
+}
+
+// AVI's idx1 (or OpenDML) index lists every chunk with its key flag; its stamps are chunk counts, and
+// chunks carry no presentation stamps, so the pictures are numbered as the decoder puts them out.
+// The index is usable when it reaches the last frame the header announces.
+// A palettised picture takes its colours from the last palette-change chunk before it, which the
+// index does not list and a seek would pass over: such video is decoded from its start.
+bool aviIndex(const AVStream* video, FrameIndex& index) {
+    const bool palettised = video->codecpar->format == AV_PIX_FMT_PAL8;
+    auto* stream = const_cast<AVStream*>(video);
+    const int entries = avformat_index_get_entries_count(stream);
+    if (entries == 0)
+        return false;
+    const AVIndexEntry* last = avformat_index_get_entry(stream, entries - 1);
+    if (video->nb_frames > 0 && last->timestamp + 1 < video->nb_frames)
+        return false;
+    std::vector<FrameIndex::Packet> packets;
+    packets.reserve(size_t(entries));
+    for (int i = 0; i < entries; ++i) {
+        const AVIndexEntry* entry = avformat_index_get_entry(stream, i);
+        const bool key = palettised ? i == 0 : (entry->flags & AVINDEX_KEYFRAME) != 0;
+        packets.push_back({entry->timestamp, entry->timestamp, key});
+    }
+    index = FrameIndex(packets, video->time_base.num, video->time_base.den, false);
+    return true;
+}
+
+// What an AVI without a usable index shows before its scan ends: the chunks indexed so far.
+FrameIndex partialAviIndex(const AVStream* video) {
+    auto* stream = const_cast<AVStream*>(video);
+    std::vector<FrameIndex::Packet> packets;
+    for (int i = 0, n = avformat_index_get_entries_count(stream); i < n; ++i) {
+        const AVIndexEntry* entry = avformat_index_get_entry(stream, i);
+        packets.push_back({entry->timestamp, entry->timestamp, (entry->flags & AVINDEX_KEYFRAME) != 0});
+    }
+    if (packets.empty())
+        packets.push_back({0, 0, true});
+    return FrameIndex(packets, video->time_base.num, video->time_base.den, false);
+}
+
+// Opens the container (with io null, FFmpeg reads the file itself); its stream information is
+// gathered separately, by readStreamInfo.
+MediaError openInput(const QString& path, AVIOContext* io, FormatPtr& format) {
+    AVFormatContext* raw = avformat_alloc_context();
+    if (!raw)
+        return MediaError::DamagedFile;
+    if (io) {
+        raw->pb = io;
+        raw->flags |= AVFMT_FLAG_CUSTOM_IO;
+    }
     const QByteArray name = QFile::encodeName(path);
     if (avformat_open_input(&raw, name.constData(), nullptr, nullptr) < 0)
         return looksLikeVideoFile(path) ? MediaError::DamagedFile : MediaError::NotAMediaFile;
     format.reset(raw);
     if (!isSupportedContainer(format->iformat))
         return MediaError::NotAMediaFile;
-    if (avformat_find_stream_info(format.get(), nullptr) < 0)
-        return MediaError::DamagedFile;
-    if (format->nb_streams == 0)
+    return MediaError::None;
+}
+
+MediaError readStreamInfo(AVFormatContext* format) {
+    // The frame rate comes from the container's header and the frame index, not from decoding the
+    // first frames (FFmpeg would otherwise read and decode 20 of them at open).
+    format->fps_probe_size = 0;
+    if (avformat_find_stream_info(format, nullptr) < 0 || format->nb_streams == 0)
         return MediaError::DamagedFile;
     return MediaError::None;
+}
+
+MediaError checkFile(const QString& path) {
+    if (path.isEmpty())
+        return MediaError::NoFileName;
+    const QFileInfo file(path);
+    if (!file.isFile() || !file.isReadable())
+        return MediaError::FileNotFound;
+    return MediaError::None;
+}
+
+} // namespace
+
+void MediaInfo::setFrames(FrameIndex index) {
+    frames = std::move(index);
+    // The end is where the longer of sound and picture ends; never before the last frame has shown.
+    const int last = std::max(frames.count() - 1, 0);
+    const double rate = nominalFrameRate > 0 ? nominalFrameRate : 25.0;
+    const int64_t videoEndUs = frames.timeUs(last) + int64_t(1e6 / rate);
+    durationUs = containerDurationUs > 0 ? std::max(containerDurationUs, frames.timeUs(last) + 1) : videoEndUs;
+    frameRate = nominalFrameRate > 0 ? nominalFrameRate : frames.count() * 1e6 / double(std::max<int64_t>(durationUs, 1));
+}
+
+OpenedMedia openMedia(const QString& path) {
+    OpenedMedia result;
+    if ((result.error = checkFile(path)) != MediaError::None)
+        return result;
+    Container& container = result.container;
+    container.input = FileInput::open(path);
+    if (!container.input) {
+        result.error = MediaError::FileNotFound;
+        return result;
+    }
+    if ((result.error = openInput(path, container.input->io(), container.format)) != MediaError::None)
+        return result;
+    AVFormatContext* format = container.format.get();
+    MediaInfo& info = result.info;
+
+    // QuickTime's header describes every stream fully, and its index is read while no parser exists;
+    // FFmpeg's stream information (which decodes the first pictures) is needed for AVI alone.
+    FrameIndex index;
+    const bool quickTime = isQuickTime(format);
+    if (quickTime) {
+        info.videoStream = av_find_best_stream(format, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
+        if (info.videoStream >= 0)
+            index = quickTimeIndex(format, *container.input, info.videoStream);
+    }
+    if (!quickTime && (result.error = readStreamInfo(format)) != MediaError::None)
+        return result;
+    if (format->nb_streams == 0) {
+        result.error = MediaError::DamagedFile;
+        return result;
+    }
+    info.streamCount = int(format->nb_streams);
+    if (!quickTime)
+        info.videoStream = av_find_best_stream(format, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
+    if (info.videoStream < 0) {
+        result.error = MediaError::NoVideoStream;
+        return result;
+    }
+    const int audio = av_find_best_stream(format, AVMEDIA_TYPE_AUDIO, -1, info.videoStream, nullptr, 0);
+    info.audioStream = audio >= 0 && avcodec_find_decoder(format->streams[audio]->codecpar->codec_id) ? audio : -1;
+
+    CodecPtr codec;
+    if ((result.error = openDecoder(format, info.videoStream, 1, codec)) != MediaError::None)
+        return result;
+
+    const AVStream* video = format->streams[info.videoStream];
+    info.width = video->codecpar->width;
+    info.height = video->codecpar->height;
+    if (info.width <= 0 || info.height <= 0) {
+        result.error = MediaError::DamagedFile;
+        return result;
+    }
+    info.rotationDegrees = rotationOf(video);
+    const AVRational rate = video->avg_frame_rate.num > 0 ? video->avg_frame_rate : video->r_frame_rate;
+    info.nominalFrameRate = rate.num > 0 && rate.den > 0 ? av_q2d(rate) : 0;
+    info.containerDurationUs = format->duration != AV_NOPTS_VALUE && format->duration > 0 ? format->duration : 0;
+
+    if (!quickTime && !aviIndex(video, index)) {
+        index = partialAviIndex(video);
+        result.indexComplete = false;
+    }
+    if (index.count() == 0) {
+        result.error = MediaError::DamagedFile;
+        return result;
+    }
+    info.zeroUs = av_rescale_q(index.firstPts(), video->time_base, AVRational{1, 1000000});
+    info.setFrames(std::move(index));
+    return result;
+}
+
+FrameIndex scanFrameIndex(const QString& path, int videoStream, const std::atomic<bool>* cancel) {
+    FormatPtr format;
+    if (openContainer(path, format) != MediaError::None || videoStream >= int(format->nb_streams))
+        return {};
+    if (cancel) {
+        format->interrupt_callback.callback = [](void* flag) { return int(static_cast<std::atomic<bool>*>(flag)->load()); };
+        format->interrupt_callback.opaque = const_cast<std::atomic<bool>*>(cancel);
+    }
+    readOnly(format.get(), videoStream);
+    const AVStream* video = format->streams[videoStream];
+    const bool stamps = isQuickTime(format.get());
+    return FrameIndex(readVideoPackets(format.get(), videoStream), video->time_base.num, video->time_base.den, stamps);
+}
+
+ProbeResult probeMedia(const QString& path) {
+    OpenedMedia opened = openMedia(path);
+    if (opened.error == MediaError::None && !opened.indexComplete) {
+        const int video = opened.info.videoStream;
+        opened.container = {};
+        opened.info.setFrames(scanFrameIndex(path, video));
+    }
+    return {opened.error, std::move(opened.info)};
+}
+
+MediaError openContainer(const QString& path, FormatPtr& format) {
+    if (MediaError error = checkFile(path); error != MediaError::None)
+        return error;
+    if (MediaError error = openInput(path, nullptr, format); error != MediaError::None)
+        return error;
+    return readStreamInfo(format.get());
 }
 
 int videoDecodeThreads() {
@@ -112,59 +326,6 @@ MediaError openDecoder(const AVFormatContext* format, int stream, int threads, C
     if (avcodec_open2(codec.get(), decoder, nullptr) < 0)
         return MediaError::UnsupportedCodec;
     return MediaError::None;
-}
-
-ProbeResult probeMedia(const QString& path) {
-    ProbeResult result;
-    FormatPtr format;
-    result.error = openContainer(path, format);
-    if (result.error != MediaError::None)
-        return result;
-
-    MediaInfo& info = result.info;
-    info.streamCount = int(format->nb_streams);
-    info.videoStream = av_find_best_stream(format.get(), AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
-    if (info.videoStream < 0) {
-        result.error = MediaError::NoVideoStream;
-        return result;
-    }
-    const int audio = av_find_best_stream(format.get(), AVMEDIA_TYPE_AUDIO, -1, info.videoStream, nullptr, 0);
-    info.audioStream = audio >= 0 && avcodec_find_decoder(format->streams[audio]->codecpar->codec_id) ? audio : -1;
-
-    CodecPtr codec;
-    result.error = openDecoder(format.get(), info.videoStream, 1, codec);
-    if (result.error != MediaError::None)
-        return result;
-
-    const AVStream* video = format->streams[info.videoStream];
-    info.width = video->codecpar->width;
-    info.height = video->codecpar->height;
-    if (info.width <= 0 || info.height <= 0) {
-        result.error = MediaError::DamagedFile;
-        return result;
-    }
-    info.rotationDegrees = rotationOf(video);
-    const AVRational rate = video->avg_frame_rate.num > 0 ? video->avg_frame_rate : video->r_frame_rate;
-    info.frameRate = rate.num > 0 && rate.den > 0 ? av_q2d(rate) : 0;
-
-    info.frames = FrameIndex(scanVideoPackets(format.get(), info.videoStream),
-                             video->time_base.num, video->time_base.den);
-    if (info.frames.count() == 0) {
-        result.error = MediaError::DamagedFile;
-        return result;
-    }
-    info.zeroUs = av_rescale_q(info.frames.firstPts(), video->time_base, AVRational{1, 1000000});
-
-    // The end is where the longer of sound and picture ends; never before the last frame has shown.
-    const int last = info.frames.count() - 1;
-    const int64_t frameUs = info.frameRate > 0 ? int64_t(1e6 / info.frameRate) : 40000;
-    const int64_t videoEndUs = info.frames.timeUs(last) + frameUs;
-    info.durationUs = format->duration != AV_NOPTS_VALUE && format->duration > 0
-                          ? std::max(format->duration, info.frames.timeUs(last) + 1)
-                          : videoEndUs;
-    if (info.frameRate <= 0)
-        info.frameRate = info.frames.count() * 1e6 / double(info.durationUs);
-    return result;
 }
 
 } // namespace movra

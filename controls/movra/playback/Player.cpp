@@ -8,13 +8,15 @@
 #include "VideoDecoder.h"
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 
 namespace movra {
 namespace {
-// A seek waits this long at most for its picture; decoding one GOP takes milliseconds, so only a
-// pathological file gets near it, and the UI thread is never held longer.
-constexpr std::chrono::milliseconds kSeekWait{5000};
+// Stepping back within a group: this many frames before the target are decoded in full and kept, so
+// the steps after the first need no decoding. Other seeks keep only their target: decoding every
+// frame before it would make them slower than they need to be.
+constexpr int kKeptForSteppingBack = 30;
 // When the picture queue runs dry during playback, look again this soon.
 constexpr int64_t kStarvedRecheckUs = 5000;
 // Share of the distance to the heard sound the clock moves at each picture: small steps, so the
@@ -39,18 +41,19 @@ Player::Player(QObject* parent) : QObject(parent) {
 
 Player::~Player() {
     close();
+    leftovers_.join();
 }
 
 MediaError Player::open(const QString& path) {
     close();
-    ProbeResult probe = probeMedia(path);
-    if (probe.error != MediaError::None)
-        return probe.error;
-    info_ = std::move(probe.info);
+    OpenedMedia opened = openMedia(path);
+    if (opened.error != MediaError::None)
+        return opened.error;
+    info_ = std::move(opened.info);
+    container_ = std::move(opened.container);
+    AVFormatContext* format = container_.format.get();
 
-    MediaError error = openContainer(path, format_);
-    if (error == MediaError::None)
-        error = openDecoder(format_.get(), info_.videoStream, videoDecodeThreads(), videoCodec_);
+    MediaError error = openDecoder(format, info_.videoStream, videoDecodeThreads(), videoCodec_);
     if (error != MediaError::None) {
         close();
         return error;
@@ -58,8 +61,10 @@ MediaError Player::open(const QString& path) {
     pipeline_ = std::make_unique<Pipeline>();
     pipeline_->speedPermille = speedPermille_;
     pipeline_->decodeAhead = false;
+    pipeline_->index = std::make_shared<const FrameIndex>(info_.frames);
+    pipeline_->frameReady = [this] { QMetaObject::invokeMethod(this, &Player::takeSeekPicture, Qt::QueuedConnection); };
     int audioStream = -1;
-    if (info_.hasAudio() && openDecoder(format_.get(), info_.audioStream, 1, audioCodec_) == MediaError::None) {
+    if (info_.hasAudio() && openDecoder(format, info_.audioStream, 1, audioCodec_) == MediaError::None) {
         audioStream = info_.audioStream;
         ring_ = std::make_unique<AudioRing>();
         feed_ = std::make_unique<SoundFeed>(*pipeline_, *ring_);
@@ -70,52 +75,99 @@ MediaError Player::open(const QString& path) {
         if (!openSoundDevice())
             useSilentOutput();
         audioDecoder_ = std::make_unique<AudioDecoder>(*pipeline_, *ring_, audioCodec_.get(),
-                                                       format_->streams[audioStream]->time_base, info_.zeroUs,
+                                                       format->streams[audioStream]->time_base, info_.zeroUs,
                                                        soundFormat_.rate, soundFormat_.channels);
     }
-    demuxer_ = std::make_unique<Demuxer>(*pipeline_, format_.get(), info_.videoStream, audioStream);
-    videoDecoder_ = std::make_unique<VideoDecoder>(*pipeline_, videoCodec_.get(), info_.frames);
-    demuxThread_ = std::thread([this] { demuxer_->run(); });
-    videoThread_ = std::thread([this] { videoDecoder_->run(); });
+    demuxer_ = std::make_unique<Demuxer>(*pipeline_, format, info_.videoStream, audioStream);
+    videoDecoder_ = std::make_unique<VideoDecoder>(*pipeline_, videoCodec_.get());
+    demuxThread_ = std::thread([demuxer = demuxer_.get()] { demuxer->run(); });
+    videoThread_ = std::thread([decoder = videoDecoder_.get()] { decoder->run(); });
     if (audioDecoder_)
-        audioThread_ = std::thread([this] { audioDecoder_->run(); });
+        audioThread_ = std::thread([decoder = audioDecoder_.get()] { decoder->run(); });
     open_ = true;
     dropped_ = 0;
-
-    error = seek(0);
-    if (error != MediaError::None) {
-        close();
-        return error;
-    }
+    if (!opened.indexComplete)
+        startIndexScan(path);
+    // The first picture follows as a seek's does; one that cannot be decoded is reported then.
+    seek(0);
     return MediaError::None;
+}
+
+void Player::startIndexScan(const QString& path) {
+    // Each scan has its own flag: one left finishing after a close must not touch the next file.
+    auto cancelled = std::make_shared<std::atomic<bool>>(false);
+    scanCancelled_ = cancelled;
+    indexing_ = true;
+    const int videoStream = info_.videoStream;
+    scanThread_ = std::thread([this, path, videoStream, cancelled] {
+        auto index = std::make_shared<FrameIndex>(scanFrameIndex(path, videoStream, cancelled.get()));
+        if (*cancelled)
+            return;
+        QMetaObject::invokeMethod(this, [this, index, cancelled] {
+            if (*cancelled || !indexing_)
+                return;
+            indexing_ = false;
+            // Nothing readable: the frames the container showed at open stay.
+            if (index->count() > 0)
+                info_.setFrames(*index);
+            {
+                std::lock_guard lock(pipeline_->mutex);
+                pipeline_->index = index;
+            }
+            emit indexCompleted();
+        }, Qt::QueuedConnection);
+    });
 }
 
 void Player::close() {
     tick_.stop();
     playing_ = false;
+    playAfterPicture_ = false;
+    picturePending_ = false;
+    pipelineBehind_ = false;
+    lastTarget_ = 0;
+    indexing_ = false;
+    if (scanCancelled_)
+        *scanCancelled_ = true;
     if (pipeline_) {
         {
             std::lock_guard lock(pipeline_->mutex);
             pipeline_->quit = true;
+            pipeline_->frameReady = nullptr;
             ++pipeline_->serial;
         }
         pipeline_->changed.notify_all();
     }
-    for (std::thread* t : {&demuxThread_, &videoThread_, &audioThread_})
-        if (t->joinable())
-            t->join();
+    // The sound device lives on this thread; it goes first, while the feed and ring it reads still exist.
     audioOutput_.reset();
     silent_ = false;
     awaitingSound_ = false;
-    audioDecoder_.reset();
-    videoDecoder_.reset();
-    demuxer_.reset();
-    feed_.reset();
-    ring_.reset();
-    pipeline_.reset();
-    audioCodec_.reset();
-    videoCodec_.reset();
-    format_.reset();
+    // The threads may be inside a packet: they finish and are freed on a thread of their own, so
+    // closing a file never waits for decoding. The previous file's leftovers are long gone by then.
+    if (leftovers_.joinable())
+        leftovers_.join();
+    leftovers_ = std::thread(
+        [threads = std::array{std::move(demuxThread_), std::move(videoThread_), std::move(audioThread_),
+                              std::move(scanThread_)},
+         audioDecoder = std::move(audioDecoder_), videoDecoder = std::move(videoDecoder_),
+         demuxer = std::move(demuxer_), feed = std::move(feed_), ring = std::move(ring_),
+         pipeline = std::move(pipeline_),
+         audioCodec = std::move(audioCodec_), videoCodec = std::move(videoCodec_),
+         container = std::move(container_)]() mutable {
+            for (std::thread& t : threads)
+                if (t.joinable())
+                    t.join();
+            audioDecoder.reset();
+            videoDecoder.reset();
+            demuxer.reset();
+            feed.reset();
+            ring.reset();
+            pipeline.reset();
+            audioCodec.reset();
+            videoCodec.reset();
+            container = {};
+        });
+    container_ = {};
     info_ = MediaInfo{};
     image_ = QImage();
     frame_ = 0;
@@ -132,52 +184,114 @@ MediaError Player::seek(int64_t timeUs) {
     halt();
     timeUs = std::clamp<int64_t>(timeUs, 0, info_.durationUs);
     const int frame = info_.frames.frameAt(timeUs);
+    positionUs_ = timeUs;
+    clock_.set(timeUs);
 
-    MediaError error = MediaError::None;
+    FramePtr cached = wasPlaying ? nullptr : pipeline_->cache.find(frame);
+    if (cached) {
+        // No decoding: the decoder's thread only converts the picture. The decoder is left where it
+        // is, and the demuxer rests, until something needs them: a seek the cache cannot answer, or play.
+        {
+            std::lock_guard lock(pipeline_->mutex);
+            Pipeline& p = *pipeline_;
+            ++p.serial;
+            p.idle = true;
+            p.frameWanted = true;
+            p.cachedPicture = Pipeline::CachedPicture{std::move(cached), frame, p.serial};
+            p.videoPackets.clear();
+            p.audioPackets.clear();
+            p.frames.clear();
+            if (ring_)
+                ring_->clear();
+        }
+        pipeline_->changed.notify_all();
+        dropHeardSound();
+        pipelineBehind_ = true;
+        picturePending_ = true;
+        lastTarget_ = frame;
+        return MediaError::None;
+    }
+    startPipelineSeek(frame, timeUs);
+    if (wasPlaying)
+        play(endUs_);
+    return MediaError::None;
+}
+
+void Player::startPipelineSeek(int frame, int64_t timeUs) {
     {
-        std::unique_lock lock(pipeline_->mutex);
+        std::lock_guard lock(pipeline_->mutex);
         Pipeline& p = *pipeline_;
+        const FrameIndex::SeekPoint from = p.index->seekPointFor(frame);
+        const bool backInGroup = frame < lastTarget_ && from.dts == p.index->seekPointFor(lastTarget_).dts;
+        p.keepBefore = backInGroup ? kKeptForSteppingBack : 0;
         ++p.serial;
         p.seekPending = true;
-        p.seekDts = info_.frames.seekDtsFor(frame);
+        p.idle = false;
+        p.cachedPicture.reset();
+        p.seekDts = from.dts;
+        p.seekKeyFrame = from.keyFrame;
         p.targetFrame = frame;
         p.targetUs = timeUs;
         p.speedPermille = speedPermille_;
+        p.frameWanted = true;
         p.videoPackets.clear();
         p.audioPackets.clear();
         p.frames.clear();
         if (ring_)
             ring_->clear();
-        p.changed.notify_all();
     }
+    pipeline_->changed.notify_all();
+    dropHeardSound();
+    pipelineBehind_ = false;
+    picturePending_ = true;
+    lastTarget_ = frame;
+}
+
+void Player::dropHeardSound() {
     // Nothing of the old position may be heard: what the device and server hold goes too. (The
     // output takes the pipeline's lock itself, so this is done without it.)
     if (audioOutput_)
         audioOutput_->flush();
+}
+
+bool Player::waitForPicture(int timeoutMs) {
+    if (!picturePending_)
+        return true;
     {
         std::unique_lock lock(pipeline_->mutex);
-        Pipeline& p = *pipeline_;
-        // Only pictures of the current serial reach the queue, so its first entry is the answer.
-        if (!p.changed.wait_for(lock, kSeekWait, [&] { return !p.frames.empty(); })) {
-            error = MediaError::SeekTimedOut;
-        } else {
-            VideoFrame shown = std::move(p.frames.front());
-            p.frames.pop_front();
-            p.changed.notify_all();
-            if (shown.end) {
-                error = MediaError::DecodeFailed;
-            } else {
-                image_ = std::move(shown.image);
-                frame_ = shown.frame;
-            }
-        }
+        pipeline_->changed.wait_for(lock, std::chrono::milliseconds(timeoutMs),
+                                    [&] { return !pipeline_->frames.empty(); });
     }
-    positionUs_ = timeUs;
-    clock_.set(timeUs);
+    takeSeekPicture();
+    return !picturePending_;
+}
+
+void Player::takeSeekPicture() {
+    if (!picturePending_)
+        return;
+    VideoFrame shown;
+    {
+        std::lock_guard lock(pipeline_->mutex);
+        // Only pictures of the current serial reach the queue, so its first entry is the answer.
+        if (pipeline_->frames.empty())
+            return;
+        shown = std::move(pipeline_->frames.front());
+        pipeline_->frames.pop_front();
+    }
+    pipeline_->changed.notify_all();
+    picturePending_ = false;
+    const bool thenPlay = playAfterPicture_;
+    playAfterPicture_ = false;
+    if (shown.end) {
+        playing_ = false;
+        emit pictureFailed();
+        return;
+    }
+    image_ = std::move(shown.image);
+    frame_ = shown.frame;
     emit frameShown();
-    if (wasPlaying && error == MediaError::None)
-        play(endUs_);
-    return error;
+    if (thenPlay)
+        startClock();
 }
 
 void Player::play(int64_t endUs) {
@@ -190,9 +304,19 @@ void Player::play(int64_t endUs) {
         seek(positionUs_);
     endUs_ = std::clamp<int64_t>(endUs, 0, info_.durationUs);
     playing_ = true;
+    if (pipelineBehind_)
+        startPipelineSeek(info_.frames.frameAt(positionUs_), positionUs_);
+    setDecodeAhead(true);
+    // The clock starts with the picture it starts from.
+    if (picturePending_)
+        playAfterPicture_ = true;
+    else
+        startClock();
+}
+
+void Player::startClock() {
     clock_.setRate(speedPermille_ / 1000.0);
     clock_.set(positionUs_);
-    setDecodeAhead(true);
     if (audioOutput_) {
         // The clock starts when the sound does, at the sample heard then.
         soundFromUs_ = audioOutput_->heardUs().value_or(positionUs_);
@@ -221,7 +345,7 @@ void Player::useSilentOutput() {
     audioOutput_.reset();
     audioOutput_ = std::make_unique<NullAudioOutput>(soundFormat_, *feed_, kSilentDevice);
     silent_ = true;
-    if (playing_)
+    if (playing_ && !playAfterPicture_)
         audioOutput_->play();
 }
 
@@ -233,8 +357,10 @@ bool Player::soundEnded() {
 void Player::halt() {
     if (!playing_)
         return;
-    positionUs_ = std::clamp<int64_t>(clock_.nowUs(), 0, endUs_);
+    if (!playAfterPicture_)
+        positionUs_ = std::clamp<int64_t>(clock_.nowUs(), 0, endUs_);
     playing_ = false;
+    playAfterPicture_ = false;
     awaitingSound_ = false;
     tick_.stop();
     clock_.stop();
@@ -257,7 +383,7 @@ void Player::pause() {
 }
 
 int64_t Player::positionUs() {
-    return playing_ ? std::clamp<int64_t>(clock_.nowUs(), 0, endUs_) : positionUs_;
+    return playing_ && !playAfterPicture_ ? std::clamp<int64_t>(clock_.nowUs(), 0, endUs_) : positionUs_;
 }
 
 void Player::setSpeed(int permille) {
@@ -273,6 +399,13 @@ void Player::setVolume(double linear) {
     volume_ = linear;
     if (audioOutput_)
         audioOutput_->setVolume(linear);
+}
+
+int Player::picturesDecoded() const {
+    if (!pipeline_)
+        return 0;
+    std::lock_guard lock(pipeline_->mutex);
+    return pipeline_->picturesDecoded;
 }
 
 int Player::decodeErrors() const {
@@ -306,7 +439,7 @@ int64_t Player::clockNowUs() {
 }
 
 void Player::presentTick() {
-    if (!playing_)
+    if (!playing_ || playAfterPicture_)
         return;
     const int64_t now = clockNowUs();
     if (awaitingSound_) {

@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QObject>
 #include <QTimer>
+#include <atomic>
 #include <chrono>
 #include <memory>
 #include <thread>
@@ -23,7 +24,8 @@ class VideoDecoder;
 // threads, pictures presented on the UI thread against the clock. When the file has sound, the
 // sample being heard is the clock and the picture follows it; when no sound device is there (or
 // it goes away) a silent output keeps that clock. All calls come from the UI thread and return
-// without waiting for decoding, except seek, which waits (bounded) for the exact picture.
+// without waiting for decoding: open and seek set the position at once and the exact picture
+// follows when decoded (frameShown, or pictureFailed), or when converted if the frame cache has it.
 class Player : public QObject {
     Q_OBJECT
 public:
@@ -38,9 +40,17 @@ public:
     void setAudioOutputFactory(AudioOutputFactory factory) { factory_ = std::move(factory); }
     // True when sound goes to a device (the file has sound and a device took it).
     bool hasSoundOutput() const { return audioOutput_ != nullptr && !silent_; }
+    // True while a file without a usable index is being read for its frames; the frame count and
+    // length grow to their final values when it ends (indexCompleted).
+    bool isIndexing() const { return indexing_; }
 
-    // Shows the picture at a media time (the frame starting at or before it) and moves there.
+    // Moves to a media time and shows the picture there (the frame starting at or before it) when
+    // decoded, or taken from the frame cache. A newer seek supersedes one still decoding.
     MediaError seek(int64_t timeUs);
+    // True from a seek until its picture is shown (or has failed).
+    bool picturePending() const { return picturePending_; }
+    // Waits for the picture of the last seek; false when it did not come within the time.
+    bool waitForPicture(int timeoutMs);
     // Plays from the current position until endUs; endReached follows when it gets there.
     void play(int64_t endUs);
     void pause();
@@ -54,13 +64,25 @@ public:
     void setVolume(double linear);
 
     int droppedFrames() const { return dropped_; }
+    // Pictures the decoder has put out since open (those the frame cache answered are not among them).
+    int picturesDecoded() const;
     int decodeErrors() const;
 
 signals:
     void frameShown();
     void endReached();
+    // The picture a seek asked for could not be decoded.
+    void pictureFailed();
+    void indexCompleted();
 
 private:
+    void startPipelineSeek(int frame, int64_t timeUs);
+    // Drops the sound the device and server still hold, so nothing of the old position is heard.
+    void dropHeardSound();
+    // Takes the picture of the pending seek from the frame queue, when it is there.
+    void takeSeekPicture();
+    void startClock();
+    void startIndexScan(const QString& path);
     void presentTick();
     void scheduleTick(int64_t dueUs, int64_t nowUs);
     void finishAtEnd();
@@ -82,9 +104,13 @@ private:
     QImage image_;
     int frame_ = 0;
     int dropped_ = 0;
+    bool picturePending_ = false;
+    bool playAfterPicture_ = false;   // play was asked while the seek's picture was still decoding
+    bool pipelineBehind_ = false;     // the picture came from the cache; the decoder is elsewhere
+    int lastTarget_ = 0;              // the frame the last seek asked for
 
     std::unique_ptr<Pipeline> pipeline_;
-    FormatPtr format_;
+    Container container_;
     CodecPtr videoCodec_;
     CodecPtr audioCodec_;
     std::unique_ptr<AudioRing> ring_;
@@ -102,6 +128,10 @@ private:
     std::thread demuxThread_;
     std::thread videoThread_;
     std::thread audioThread_;
+    std::thread scanThread_;
+    std::shared_ptr<std::atomic<bool>> scanCancelled_;
+    std::thread leftovers_;           // frees a closed file's threads and decoders
+    bool indexing_ = false;
     PlaybackClock clock_;
     QTimer tick_;
 };

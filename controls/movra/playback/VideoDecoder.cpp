@@ -1,19 +1,30 @@
 #include "VideoDecoder.h"
 
+#include <algorithm>
+
 namespace movra {
 
-VideoDecoder::VideoDecoder(Pipeline& pipeline, AVCodecContext* codec, const FrameIndex& index)
-    : p_(pipeline), codec_(codec), index_(index), decoded_(av_frame_alloc()), held_(av_frame_alloc()) {}
+VideoDecoder::VideoDecoder(Pipeline& pipeline, AVCodecContext* codec)
+    : p_(pipeline), codec_(codec), decoded_(av_frame_alloc()), held_(av_frame_alloc()) {}
 
 void VideoDecoder::run() {
     std::unique_lock lock(p_.mutex);
     for (;;) {
         p_.changed.wait(lock, [&] {
             const bool holding = !p_.decodeAhead && delivered_ && decoderSerial_ == p_.serial;
-            return p_.quit || (!p_.videoPackets.empty() && !holding);
+            return p_.quit || p_.cachedPicture || (!p_.videoPackets.empty() && !holding);
         });
         if (p_.quit)
             return;
+        if (p_.cachedPicture) {
+            Pipeline::CachedPicture cached = std::move(*p_.cachedPicture);
+            p_.cachedPicture.reset();
+            lock.unlock();
+            queue(VideoFrame{converter_.toImage(cached.picture.get()), cached.frame, index_->timeUs(cached.frame),
+                             cached.serial, false});
+            lock.lock();
+            continue;
+        }
         QueuedPacket item = p_.videoPackets.pop();
         p_.changed.notify_all();
         if (item.serial != p_.serial)
@@ -24,10 +35,13 @@ void VideoDecoder::run() {
             --packetsToPass_;
             continue;
         }
-        // Pictures before a seek target are only decoded for the frames that refer to them;
-        // those that nothing refers to can be skipped outright, which makes seeks much faster.
+        // Pictures before a seek target are only decoded for the frames that refer to them; those
+        // that nothing refers to can be skipped outright, which makes seeks much faster. Not the
+        // last ones before the target when they are to be kept, nor where pictures are numbered
+        // by counting them: a skipped one would throw the count off.
         const bool beforeTarget = !delivered_ && item.packet && item.packet->pts != AV_NOPTS_VALUE &&
-                                  index_.frameForPts(item.packet->pts) < targetFrame_;
+                                  !index_->numbersByOutput() &&
+                                  index_->frameForPts(item.packet->pts) < targetFrame_ - keptSpan_;
         codec_->skip_frame = beforeTarget ? AVDISCARD_NONREF : AVDISCARD_DEFAULT;
         if (item.packet)
             ++packetsSent_;
@@ -35,15 +49,14 @@ void VideoDecoder::run() {
             drained_ = true;
         lock.unlock();
         decodePacket(item.packet.get(), item.serial);
+        if (!item.packet)
+            queue(VideoFrame{{}, 0, 0, item.serial, true});
         lock.lock();
-        if (!item.packet && item.serial == p_.serial) {
-            p_.frames.push_back(VideoFrame{{}, 0, 0, item.serial, true});
-            p_.changed.notify_all();
-        }
     }
 }
 
 void VideoDecoder::startSerial(int serial) {
+    index_ = p_.index;
     // A seek further on from the same keyframe, before the decoder has put out its target, goes
     // on from where the decoder is: the demuxer starts again at the keyframe and the packets the
     // decoder already has are passed over. Every frame skipped so far lies before the old target,
@@ -52,6 +65,7 @@ void VideoDecoder::startSerial(int serial) {
                         p_.targetFrame > lastFrame_ && p_.targetFrame >= targetFrame_;
     decoderSerial_ = serial;
     targetFrame_ = p_.targetFrame;
+    keepBefore_ = keptSpan_ = p_.keepBefore;
     delivered_ = false;
     if (goesOn) {
         packetsToPass_ = packetsSent_;
@@ -59,11 +73,19 @@ void VideoDecoder::startSerial(int serial) {
     }
     avcodec_flush_buffers(codec_);
     keyframeDts_ = p_.seekDts;
+    nextOutput_ = p_.seekKeyFrame;
     packetsSent_ = 0;
     packetsToPass_ = 0;
     drained_ = false;
     lastFrame_ = -1;
     av_frame_unref(held_.get());
+}
+
+int VideoDecoder::frameOf(const AVFrame* picture) {
+    if (index_->numbersByOutput())
+        return nextOutput_++;
+    const int64_t pts = picture->best_effort_timestamp;
+    return pts != AV_NOPTS_VALUE ? index_->frameForPts(pts) : lastFrame_ + 1;
 }
 
 void VideoDecoder::decodePacket(AVPacket* packet, int serial) {
@@ -85,36 +107,51 @@ void VideoDecoder::decodePacket(AVPacket* packet, int serial) {
             ++p_.decodeErrors;
             break;
         }
-        const int64_t pts = decoded_->best_effort_timestamp;
-        const int frame = pts != AV_NOPTS_VALUE ? index_.frameForPts(pts) : lastFrame_ + 1;
+        {
+            std::lock_guard lock(p_.mutex);
+            ++p_.picturesDecoded;
+        }
+        const int frame = frameOf(decoded_.get());
         lastFrame_ = frame;
+        keptSpan_ = std::min(keepBefore_, FrameCache::capacityFor(decoded_.get()) - 1);
+        // The pictures leading up to a target are what stepping back asks for next.
+        if (!stale && !delivered_ && frame <= targetFrame_ && frame >= targetFrame_ - keptSpan_)
+            p_.cache.insert(frame, decoded_.get());
         if (stale || (!delivered_ && frame < targetFrame_)) {
             av_frame_unref(held_.get());
             av_frame_move_ref(held_.get(), decoded_.get());
+            heldFrame_ = frame;
             continue;
         }
-        stale = !deliver(decoded_.get(), serial);
+        stale = !deliver(decoded_.get(), frame, serial);
         av_frame_unref(decoded_.get());
     }
     if (stale)
         return;
     // The file ended before the target: show the last picture there was rather than none.
     if (!packet && !delivered_ && held_->format >= 0)
-        deliver(held_.get(), serial);
+        deliver(held_.get(), heldFrame_, serial);
 }
 
-bool VideoDecoder::deliver(AVFrame* frame, int serial) {
+bool VideoDecoder::deliver(AVFrame* picture, int frame, int serial) {
     VideoFrame item;
-    const int64_t pts = frame->best_effort_timestamp;
-    item.frame = pts != AV_NOPTS_VALUE ? index_.frameForPts(pts) : lastFrame_;
-    item.timeUs = index_.timeUs(item.frame);
+    item.frame = frame;
+    item.timeUs = index_->timeUs(frame);
     item.serial = serial;
-    item.image = toImage(frame);
+    item.image = converter_.toImage(picture);
     if (item.image.isNull()) {
         std::lock_guard lock(p_.mutex);
         ++p_.decodeErrors;
         return true;
     }
+    if (!queue(std::move(item)))
+        return false;
+    delivered_ = true;
+    return true;
+}
+
+bool VideoDecoder::queue(VideoFrame item) {
+    const int serial = item.serial;
     std::unique_lock lock(p_.mutex);
     p_.changed.wait(lock, [&] {
         return p_.quit || p_.serial != serial || int(p_.frames.size()) < kMaxQueuedFrames;
@@ -122,48 +159,14 @@ bool VideoDecoder::deliver(AVFrame* frame, int serial) {
     if (p_.quit || p_.serial != serial)
         return false;
     p_.frames.push_back(std::move(item));
-    delivered_ = true;
     p_.changed.notify_all();
+    // A copy, called outside the lock: close may clear the pipeline's meanwhile.
+    const std::function<void()> tell = p_.frameWanted ? p_.frameReady : nullptr;
+    p_.frameWanted = false;
+    lock.unlock();
+    if (tell)
+        tell();
     return true;
-}
-
-namespace {
-// The JPEG-range formats are deprecated in swscale: the plain format with the full range flag
-// is the same picture.
-AVPixelFormat withoutJpegRange(AVPixelFormat format, bool& fullRange) {
-    switch (format) {
-    case AV_PIX_FMT_YUVJ420P: fullRange = true; return AV_PIX_FMT_YUV420P;
-    case AV_PIX_FMT_YUVJ422P: fullRange = true; return AV_PIX_FMT_YUV422P;
-    case AV_PIX_FMT_YUVJ444P: fullRange = true; return AV_PIX_FMT_YUV444P;
-    case AV_PIX_FMT_YUVJ440P: fullRange = true; return AV_PIX_FMT_YUV440P;
-    case AV_PIX_FMT_YUVJ411P: fullRange = true; return AV_PIX_FMT_YUV411P;
-    default: return format;
-    }
-}
-} // namespace
-
-QImage VideoDecoder::toImage(const AVFrame* frame) {
-    if (frame->width <= 0 || frame->height <= 0)
-        return {};
-    bool fullRange = frame->color_range == AVCOL_RANGE_JPEG;
-    const AVPixelFormat source = withoutJpegRange(AVPixelFormat(frame->format), fullRange);
-    // Decoders may change size or pixel format mid-stream; the cached context follows them.
-    scaler_.reset(sws_getCachedContext(scaler_.release(), frame->width, frame->height, source,
-                                       frame->width, frame->height, AV_PIX_FMT_RGB32, SWS_BICUBIC,
-                                       nullptr, nullptr, nullptr));
-    if (!scaler_)
-        return {};
-    const int colourSpace = frame->colorspace == AVCOL_SPC_BT709 ? SWS_CS_ITU709 : SWS_CS_DEFAULT;
-    sws_setColorspaceDetails(scaler_.get(), sws_getCoefficients(colourSpace), fullRange ? 1 : 0,
-                             sws_getCoefficients(SWS_CS_DEFAULT), 1, 0, 1 << 16, 1 << 16);
-    QImage image(frame->width, frame->height, QImage::Format_RGB32);
-    if (image.isNull())
-        return {};
-    uint8_t* planes[4] = {image.bits(), nullptr, nullptr, nullptr};
-    int strides[4] = {int(image.bytesPerLine()), 0, 0, 0};
-    if (sws_scale(scaler_.get(), frame->data, frame->linesize, 0, frame->height, planes, strides) <= 0)
-        return {};
-    return image;
 }
 
 } // namespace movra

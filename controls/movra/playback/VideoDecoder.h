@@ -1,39 +1,48 @@
 #pragma once
 #include "FrameIndex.h"
 #include "Pipeline.h"
+#include "PictureConverter.h"
 
 namespace movra {
 
 // Decodes the video packets into pictures for the frame queue. After a seek it decodes from the
 // keyframe and throws away every picture before the target, so the first picture delivered is
-// exactly the frame asked for. Runs on its own thread; sleeps while the frame queue is full.
+// exactly the frame asked for; the last pictures before the target go to the frame cache. Runs on
+// its own thread; sleeps while the frame queue is full.
 class VideoDecoder {
 public:
     // The queue holds a few pictures: enough to ride out a slow frame, small enough that a seek
     // throws little work away.
     static constexpr int kMaxQueuedFrames = 3;
 
-    VideoDecoder(Pipeline& pipeline, AVCodecContext* codec, const FrameIndex& index);
+    VideoDecoder(Pipeline& pipeline, AVCodecContext* codec);
     void run();
 
 private:
     // Called with the pipeline locked when the first packet of a new open or seek arrives.
     void startSerial(int serial);
     void decodePacket(AVPacket* packet, int serial);
+    // Which frame a picture the decoder put out is.
+    int frameOf(const AVFrame* picture);
     // Converts and queues one picture; false when a seek or close made it stale meanwhile.
-    bool deliver(AVFrame* frame, int serial);
-    QImage toImage(const AVFrame* frame);
+    bool deliver(AVFrame* picture, int frame, int serial);
+    // Queues a picture or the end marker, telling a waiting seek about it.
+    bool queue(VideoFrame item);
 
     Pipeline& p_;
     AVCodecContext* codec_;
-    const FrameIndex& index_;
-    SwsPtr scaler_;
+    std::shared_ptr<const FrameIndex> index_;
+    PictureConverter converter_;
     FramePtr decoded_;
     FramePtr held_;             // last picture before the target, shown if the target never comes
+    int heldFrame_ = 0;
     int decoderSerial_ = -1;
     int targetFrame_ = 0;
     bool delivered_ = false;
     int lastFrame_ = -1;
+    int nextOutput_ = 0;        // the frame the decoder's next picture is, where streams have no stamps
+    int keepBefore_ = 0;
+    int keptSpan_ = 0;          // how many frames before the target go to the cache (Pipeline::keepBefore, within its memory)
     // Where the decoder stands since it last started at a keyframe: that keyframe's decode stamp,
     // the packets given to it since, whether it was told the file ended; and how many packets of
     // a seek that goes on from there it already has.

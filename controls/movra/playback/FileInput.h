@@ -1,0 +1,44 @@
+#pragma once
+#include "FfmpegPtr.h"
+
+#include <QString>
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+namespace movra {
+
+// The file under a container, handed to FFmpeg as its input. For reading a container's own index
+// it can pass over reads that fall inside the samples' data instead of going to the disk: the
+// demuxer then walks its sample tables (times, edit lists, key flags) at the cost of the tables
+// alone, however large the file. The packets it makes meanwhile hold no real data.
+class FileInput {
+public:
+    ~FileInput();
+    FileInput(const FileInput&) = delete;
+    FileInput& operator=(const FileInput&) = delete;
+
+    // Null when the file cannot be opened for reading.
+    static std::unique_ptr<FileInput> open(const QString& path);
+
+    AVIOContext* io() const { return io_; }
+    // Byte ranges [begin, end) that hold sample data; while skipping, reads inside them are passed over.
+    void setSampleRanges(std::vector<std::pair<int64_t, int64_t>> ranges);
+    // Turning skipping off also forgets what FFmpeg buffered meanwhile, so no skipped bytes are ever decoded.
+    void setSkipping(bool on);
+
+private:
+    FileInput() = default;
+    static int readPacket(void* opaque, uint8_t* buffer, int size);
+    static int64_t seekTo(void* opaque, int64_t offset, int whence);
+    int read(uint8_t* buffer, int size);
+
+    int fd_ = -1;
+    int64_t size_ = 0;
+    int64_t position_ = 0;
+    bool skipping_ = false;
+    std::vector<std::pair<int64_t, int64_t>> ranges_;   // sorted, not overlapping
+    AVIOContext* io_ = nullptr;
+};
+
+} // namespace movra
