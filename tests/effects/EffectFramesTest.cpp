@@ -1,6 +1,5 @@
 #include "EffectFrames.h"
 #include "EffectPlan.h"
-#include "MaskEffects.h"
 
 #include <gtest/gtest.h>
 
@@ -29,7 +28,10 @@ QImage noise(QSize size, quint32 seed)
     return image;
 }
 
-bool isNoEffectRow(int effect) { return effect == 0 || effect == 51; }
+bool isNoEffectRow(int effect)
+{
+    return effect == int(effects::Effect::NoEffect) || effect == int(effects::Effect::NoEffect51);
+}
 
 TEST(EffectFrames, everyEffectStartsAtTheOldPictureAndEndsExactlyAtTheNewOne)
 {
@@ -125,7 +127,7 @@ TEST(EffectFrames, maskEffectsNeverTakeBackARevealedPixel)
     black.fill(Qt::black);
     white.fill(Qt::white);
     for (int effect = 0; effect < effects::kEffectCount; ++effect) {
-        if (!effects::mask::isMaskEffect(effect))
+        if (effects::familyOf(effect) != effects::EffectFamily::Mask)
             continue;
         SCOPED_TRACE(effect);
         const int steps = stepCount(effect, kSize, 2);
