@@ -1,7 +1,6 @@
 #include "Pixora.h"
 
 #include "ColourValue.h"
-#include "EffectAnimator.h"
 #include "Frame.h"
 #include "NumberText.h"
 #include "Twips.h"
@@ -25,11 +24,9 @@ int cropFromText(const QString& text)
 
 } // namespace
 
-Pixora::Pixora(QWidget* parent) : QWidget(parent), animator_(new effects::EffectAnimator(this))
+Pixora::Pixora(QWidget* parent) : QWidget(parent), reveal_(new EffectReveal(this))
 {
     setMouseTracking(true);
-    connect(animator_, &effects::EffectAnimator::frameChanged, this, qOverload<>(&QWidget::update));
-    connect(animator_, &effects::EffectAnimator::finished, this, &Pixora::stopEffect);
 }
 
 Pixora::~Pixora() = default;
@@ -38,8 +35,8 @@ void Pixora::setFileName(const QString& fileName)
 {
     // What the screen shows now is where an effect starts from.
     const bool reveal = effectsEnabled_ && isVisible() && !fileName.isEmpty();
-    const QImage before = reveal ? screenBehind() : QImage();
-    stopEffect();
+    const QImage before = reveal ? reveal_->screenBehind() : QImage();
+    reveal_->stop();
     fileName_ = fileName;
     picture_ = QImage();
     shown_ = QImage();
@@ -199,11 +196,58 @@ void Pixora::paintFramed(QPainter& painter, const QRect& target) const
     }
 }
 
+QImage Pixora::framedPicture(QSize size) const
+{
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    paintFramed(painter, image.rect());
+    return image;
+}
+
+QImage Pixora::renderedPicture() const
+{
+    if (shown_.isNull() || !showImage_) {
+        QImage blank(size(), QImage::Format_ARGB32_Premultiplied);
+        blank.fill(Qt::transparent);
+        return blank;
+    }
+    return framedPicture(size());
+}
+
+void Pixora::setVisible(bool visible)
+{
+    if (!visible) {
+        reveal_->stop();
+        QWidget::setVisible(false);
+        return;
+    }
+    // Grab what lies behind before this control covers it: the effect starts from there.
+    const bool reveal = revealPending_ && effectsEnabled_ && !shown_.isNull() && !isVisible() && !size().isEmpty();
+    const QImage before = reveal ? reveal_->screenBehind() : QImage();
+    revealPending_ = false;
+    QWidget::setVisible(true);
+    if (reveal)
+        revealWithEffects(before);
+}
+
+void Pixora::revealWithEffects(const QImage& from)
+{
+    if (size().isEmpty())
+        return;
+    reveal_->start(from, renderedPicture(), effects_.toParams());
+}
+
+bool Pixora::effectRunning() const
+{
+    return reveal_->isRunning();
+}
+
 void Pixora::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    if (animator_->isRunning()) {
-        painter.drawImage(0, 0, animator_->currentFrame());
+    if (reveal_->isRunning()) {
+        painter.drawImage(0, 0, reveal_->currentFrame());
         return;
     }
     if (shown_.isNull() || !showImage_)
@@ -270,12 +314,7 @@ void Pixora::setPrintDC(QPainter* painter)
     if (target.isEmpty())
         return;
     // The page gets the picture as the screen shows it, framed, scaled to the Print rectangle.
-    QImage page(size().isEmpty() ? naturalSize() : size(), QImage::Format_ARGB32_Premultiplied);
-    page.fill(Qt::transparent);
-    {
-        QPainter pagePainter(&page);
-        paintFramed(pagePainter, page.rect());
-    }
+    const QImage page = framedPicture(size().isEmpty() ? naturalSize() : size());
     // Pixel for pixel: no smoothing, and no lossy compression on the way to the printer.
     painter->save();
     painter->setRenderHint(QPainter::SmoothPixmapTransform, false);

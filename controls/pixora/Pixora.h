@@ -1,5 +1,6 @@
 #pragma once
 #include "EffectProperties.h"
+#include "EffectReveal.h"
 #include "Frame.h"
 #include "PicturePipeline.h"
 
@@ -7,9 +8,6 @@
 #include <QWidget>
 
 class QPainter;
-namespace effects {
-class EffectAnimator;
-}
 
 // The image control: loads a file synchronously when FileName is set, shows it at its natural size, stretched or
 // repeated, framed by an outer bevel, a border and an inner bevel, reports the pixel under the pointer, and prints.
@@ -114,8 +112,8 @@ public:
     void setPaletteType(int type) { load_.paletteType = type; }
     int DitherType() const { return load_.ditherType; }
     void setDitherType(int type) { load_.ditherType = type; }
-    int CancelMode() const { return cancelMode_; }
-    void setCancelMode(int mode) { cancelMode_ = mode; }
+    int CancelMode() const { return reveal_->cancelMode(); }
+    void setCancelMode(int mode) { reveal_->setCancelMode(mode); }
     bool effectRunning() const;
 
     int BorderWidth() const { return frame_.borderWidth; }
@@ -210,7 +208,6 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void setVisible(bool visible) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     struct FrameSettings {
@@ -233,11 +230,9 @@ private:
     void paintFramed(QPainter& painter, const QRect& target) const;
     void rebuildShownPicture();
     void clearReadout();
+    QImage framedPicture(QSize size) const;   // the framed picture painted on a clear canvas of `size`
     QImage renderedPicture() const;   // the framed picture as this control paints it, at its current size
-    QImage screenBehind() const;      // what the screen shows where this control stands
     void revealWithEffects(const QImage& from);
-    void stopEffect();
-    bool cancelsEffect(const QEvent* event) const;
 
     QString fileName_;
     short errorCode_ = 0;
@@ -251,10 +246,9 @@ private:
     bool effectsEnabled_ = false;
     bool transparent_ = false;
     qint32 transparentColor_ = 0;
-    int cancelMode_ = 0;
     short pixelX_ = -1, pixelY_ = -1;
     qint32 pixelColor_ = -1;
     PrintRect print_;
-    effects::EffectAnimator* animator_;
+    EffectReveal* reveal_;
     bool revealPending_ = false;   // a picture loaded while hidden is revealed when the control is shown
 };
