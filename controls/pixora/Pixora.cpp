@@ -34,7 +34,7 @@ Pixora::~Pixora() = default;
 void Pixora::setFileName(const QString& fileName)
 {
     // What the screen shows now is where an effect starts from.
-    const bool reveal = effectsEnabled_ && isVisible() && !fileName.isEmpty();
+    const bool reveal = effects_.EffectsEnabled && isVisible() && !fileName.isEmpty();
     const QImage before = reveal ? reveal_->screenBehind() : QImage();
     reveal_->stop();
     fileName_ = fileName;
@@ -110,27 +110,27 @@ PIXORA_FRAME_SETTER(setInnerBevelColor2, innerShadow)
 
 void Pixora::setTransparent(bool on)
 {
-    transparent_ = on;
+    effects_.Transparent = on;
     rebuildShownPicture();
     update();
 }
 
 void Pixora::setTransparentColor(qint32 value)
 {
-    transparentColor_ = value;
+    effects_.TransparentColor = value;
     rebuildShownPicture();
     update();
 }
 
 void Pixora::rebuildShownPicture()
 {
-    if (picture_.isNull() || !transparent_) {
+    if (picture_.isNull() || !effects_.Transparent) {
         shown_ = picture_;
         return;
     }
     // Pixels of the transparent colour let whatever lies behind the control show through.
     shown_ = picture_.convertToFormat(QImage::Format_ARGB32);
-    const QRgb key = colour(transparentColor_).rgb() & 0xFFFFFF;
+    const QRgb key = colour(effects_.TransparentColor).rgb() & 0xFFFFFF;
     for (int y = 0; y < shown_.height(); ++y) {
         auto* line = reinterpret_cast<QRgb*>(shown_.scanLine(y));
         for (int x = 0; x < shown_.width(); ++x)
@@ -223,7 +223,7 @@ void Pixora::setVisible(bool visible)
         return;
     }
     // Grab what lies behind before this control covers it: the effect starts from there.
-    const bool reveal = revealPending_ && effectsEnabled_ && !shown_.isNull() && !isVisible() && !size().isEmpty();
+    const bool reveal = revealPending_ && effects_.EffectsEnabled && !shown_.isNull() && !isVisible() && !size().isEmpty();
     const QImage before = reveal ? reveal_->screenBehind() : QImage();
     revealPending_ = false;
     QWidget::setVisible(true);
@@ -235,7 +235,10 @@ void Pixora::revealWithEffects(const QImage& from)
 {
     if (size().isEmpty())
         return;
-    reveal_->start(from, renderedPicture(), effects_.toParams());
+    // The picture comes with its transparent colour already cut out, and the frame keeps all its colours.
+    effects::EffectParams params = effects_;
+    params.Transparent = false;
+    reveal_->start(from, renderedPicture(), params);
 }
 
 bool Pixora::effectRunning() const
