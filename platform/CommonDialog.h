@@ -14,7 +14,7 @@ public:
     // Filter in "description|pattern|description|pattern" form; patterns separated by ";".
     QString Filter;
     QString DialogTitle;
-    QString FileName;    // in: initial name (a pattern such as "*.*" is only a starting filter); out: full path
+    QString FileName;    // in: the name box's first text (a pattern there filters the list); out: the full path
     QString FileTitle;   // out: the chosen file's name without its folder
     QString DefaultExt;  // added to a typed name that has no extension (".AVI" or "AVI")
     qint32 Color = 0;    // in/out: colour as red + 256 × green + 65536 × blue

@@ -3,6 +3,7 @@
 #include "Bevel.h"
 
 #include <QPainter>
+#include <QStyle>
 
 Frame3D::Frame3D(const QString& caption, QWidget* parent) : QGroupBox(caption, parent)
 {
@@ -24,7 +25,7 @@ void Frame3D::paintEvent(QPaintEvent*)
         const QString text = metrics.elidedText(title(), Qt::ElideRight, width() - 16);
         const QRect captionRect(8, 0, metrics.horizontalAdvance(text) + 4, metrics.height());
         painter.fillRect(captionRect, palette().color(QPalette::Window));
-        painter.setPen(palette().color(QPalette::WindowText));
-        painter.drawText(captionRect, Qt::AlignCenter | Qt::TextShowMnemonic, text);
+        style()->drawItemText(&painter, captionRect, Qt::AlignCenter | Qt::TextShowMnemonic, palette(), isEnabled(),
+                              text, QPalette::WindowText);
     }
 }

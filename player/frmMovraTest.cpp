@@ -9,6 +9,8 @@
 #include "PlaybackButtons.h"
 #include "Twips.h"
 #include "WindowHelpers.h"
+#include "WindowFont.h"
+#include "TitleBar.h"
 
 #include <QCheckBox>
 #include <QGuiApplication>
@@ -25,11 +27,8 @@
 namespace {
 
 constexpr int kPollIntervalMs = 100;
-constexpr double kFontPointSize = 8.25;
 const QColor kLightGrey(192, 192, 192);
 const QColor kValueBlue(0, 0, 255);
-// Marks the labels whose text the window changes, so their places stay as laid out.
-const char* const kChangingText = "changingText";
 
 template <typename Widget>
 Widget* placed(Widget* widget, const char* name, double left, double top, double width, double height)
@@ -77,15 +76,6 @@ QLineEdit* framedTextBox(QWidget* parent, const char* panelName, const char* box
 
 // Where the font at hand is still wider than the designer's, a fixed caption grows to the right rather than
 // being cut off; the boxes beside them leave room for that.
-void showWholeCaptions(QWidget* client)
-{
-    for (QWidget* widget : client->findChildren<QWidget*>()) {
-        const bool fixedCaption = qobject_cast<QCheckBox*>(widget) || qobject_cast<QRadioButton*>(widget) ||
-                                  (qobject_cast<QLabel*>(widget) && widget->property(kChangingText).isNull());
-        if (fixedCaption && widget->sizeHint().width() > widget->width())
-            widget->resize(widget->sizeHint().width(), widget->height());
-    }
-}
 
 } // namespace
 
@@ -95,13 +85,7 @@ frmMovraTest::frmMovraTest(QWidget* parent) : QMainWindow(parent)
     setWindowTitle(QStringLiteral("Lumora Professional - Movra Control Demo"));
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
-    QFont bold = font();
-    // The layout was drawn for a narrow system font; a condensed face keeps the captions inside their places.
-    bold.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Microsoft Sans Serif"),
-                      QStringLiteral("DejaVu Sans Condensed"), QStringLiteral("Liberation Sans Narrow")});
-    bold.setPointSizeF(kFontPointSize);
-    bold.setBold(true);
-    setFont(bold);
+    setFont(platform::windowFont());
     QPalette pal = palette();
     pal.setColor(QPalette::Window, kLightGrey);
     setPalette(pal);
@@ -128,9 +112,9 @@ frmMovraTest::frmMovraTest(QWidget* parent) : QMainWindow(parent)
             ownWindowWasActive_ = true;
     });
 
-    showWholeCaptions(client);
     // A fixed single border: the user cannot resize the window.
     setFixedSize(size());
+    platform::refuseMinimize(this);
     startUp();
 }
 
@@ -142,7 +126,6 @@ void frmMovraTest::buildStatusArea(QWidget* client)
     auto* fileFrame = placed(new Panel3D(client), "Panel3D2", 960, 75, 3375, 375);
     fileFrame->setBevelOuter(Panel3D::Inset);
     lblFile = label(fileFrame, "lblFile", QString(), 45, 45, 3280, 255);
-    lblFile->setProperty(kChangingText, true);
     colourText(lblFile, kValueBlue, palette().color(QPalette::Base));
 
     label(client, "lblErrorTitle", QStringLiteral("MCI Error Message"), 120, 480, 1620, 195);
@@ -243,7 +226,6 @@ void frmMovraTest::buildOptionsArea(QWidget* client)
         bar->setTracking(false);
     }
     for (QLabel* value : {lblWaveVolume, lblSpeed}) {
-        value->setProperty(kChangingText, true);
         QPalette pal = value->palette();
         pal.setColor(QPalette::WindowText, kValueBlue);
         value->setPalette(pal);

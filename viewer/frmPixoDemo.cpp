@@ -6,6 +6,7 @@
 #include "Panel3D.h"
 #include "Pixora.h"
 #include "Twips.h"
+#include "WindowFont.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -38,10 +39,7 @@ frmPixoDemo::frmPixoDemo(QWidget* parent) : QMainWindow(parent)
 {
     setObjectName(QStringLiteral("frmPixoDemo"));
     setWindowTitle(kCaption);
-    QFont windowFont = font();
-    windowFont.setPointSizeF(8.25);
-    windowFont.setBold(true);
-    setFont(windowFont);
+    setFont(platform::windowFont());
 
     client_ = new QWidget(this);
     client_->setAutoFillBackground(true);

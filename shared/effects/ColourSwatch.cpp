@@ -2,14 +2,14 @@
 
 #include "ColourValue.h"
 
-#include <QKeyEvent>
 #include <QMouseEvent>
 
 ColourSwatch::ColourSwatch(const QString& name, QWidget* parent) : QLabel(parent)
 {
     setAccessibleName(name);
     setAutoFillBackground(true);
-    setFocusPolicy(Qt::TabFocus);   // reachable from the keyboard; Space opens the colour dialog
+    // A label: it never takes the focus, so Tab passes it by; only a click opens the colour dialog.
+    setFocusPolicy(Qt::NoFocus);
     setCursor(Qt::PointingHandCursor);
     QPalette pal = palette();
     pal.setColor(QPalette::Window, Qt::red);   // the design colour until the dialog paints it
@@ -29,13 +29,4 @@ void ColourSwatch::mouseReleaseEvent(QMouseEvent* event)
 {
     if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
         emit clicked();
-}
-
-void ColourSwatch::keyPressEvent(QKeyEvent* event)
-{
-    if (event->key() == Qt::Key_Space || event->key() == Qt::Key_Return) {
-        emit clicked();
-        return;
-    }
-    QLabel::keyPressEvent(event);
 }

@@ -6,7 +6,9 @@
 #include "Desktop.h"
 #include "Frame3D.h"
 #include "Panel3D.h"
+#include "TitleBar.h"
 #include "Twips.h"
+#include "WindowFont.h"
 
 #include <QComboBox>
 #include <QKeyEvent>
@@ -19,7 +21,6 @@
 namespace {
 
 constexpr QRgb kLightGrey = qRgb(192, 192, 192);
-constexpr double kFontPoints = 8.25;
 
 constexpr double kFrameWidthTwips = 4605;
 constexpr double kInputLeftTwips = 1080;
@@ -78,8 +79,8 @@ Panel3D* inputPanel(QWidget* frame, const char* name, double left, double top, d
     return panel;
 }
 
-// Keeps Enter in a chooser's edit field from picking the row whose text was typed: only choosing a row
-// from the list changes a setting.
+// Keeps Enter in a chooser from picking the row whose text was typed, and from reaching the dialog, where it
+// would press OK: only choosing a row from the list changes a setting.
 class TypedTextIgnorer : public QObject {
 public:
     using QObject::QObject;
@@ -102,7 +103,12 @@ QComboBox* chooser(Panel3D* panel, const char* name, QLabel* caption)
     box->setObjectName(QLatin1String(name));
     box->setEditable(true);
     box->setInsertPolicy(QComboBox::NoInsert);
-    box->lineEdit()->installEventFilter(new TypedTextIgnorer(box));
+    // Typed text is never completed to a row, nor taken as the row it names when the field loses the focus.
+    box->setCompleter(nullptr);
+    QObject::disconnect(box->lineEdit(), &QLineEdit::editingFinished, box, nullptr);
+    auto* ignorer = new TypedTextIgnorer(box);
+    box->installEventFilter(ignorer);
+    box->lineEdit()->installEventFilter(ignorer);
     box->setMaxVisibleItems(16);
     QPalette pal = box->palette();
     pal.setColor(QPalette::Base, QColor(kLightGrey));
@@ -209,18 +215,14 @@ void frmSelectEffect::buildWindow()
     pal.setColor(QPalette::Window, QColor(kLightGrey));
     setPalette(pal);
     setAutoFillBackground(true);
-    QFont dialogFont = font();
-    dialogFont.setPointSizeF(kFontPoints);
-    dialogFont.setBold(true);
-    // The layout was drawn for a narrow bitmap font; a condensed face keeps the captions inside their frames.
-    dialogFont.setStretch(QFont::SemiCondensed);
-    setFont(dialogFont);
+    setFont(platform::windowFont());
     if (variant_ == EffectDialogVariant::Viewer) {
         setWindowTitle(QStringLiteral("Lumora/Kit Effects Setup"));
         platform::sizeWindowTwips(this, 8580, 6585);
     } else {
         setWindowTitle(QStringLiteral("Lumora Effects Setup"));
         setWindowFlag(Qt::MSWindowsFixedSizeDialogHint);
+        platform::refuseMinimize(this);
     }
     CMDialog1 = new CommonDialog(this);
     buildMainFrame();

@@ -6,6 +6,7 @@
 #include "Textora.h"
 #include "TwipsLabel.h"
 #include "Twips.h"
+#include "TitleBar.h"
 
 #include <QEvent>
 #include <QKeyEvent>
@@ -61,6 +62,8 @@ frmAbout::frmAbout(QWidget* parent)
     setFont(info::dialogFont());
     platform::sizeWindowTwips(this, kWidthTwips, kHeightTwips);
     setFixedSize(size());
+    platform::refuseTitleBarClose(this);
+    platform::refuseMinimize(this);
 
     // Created in tab order, so that keyboard and screen-reader order follow it.
     cmdOK = new QPushButton(QStringLiteral("OK"), this);

@@ -5,6 +5,7 @@
 #include "TextFit.h"
 #include "Twips.h"
 #include "TwipsLabel.h"
+#include "TitleBar.h"
 
 #include <QKeyEvent>
 #include <QLabel>
@@ -59,6 +60,8 @@ frmInfo::frmInfo(QWidget* parent)
     setFont(info::dialogFont());
     platform::sizeWindowTwips(this, kWidthTwips, kHeightTwips);
     setFixedSize(size());
+    platform::refuseTitleBarClose(this);
+    platform::refuseMinimize(this);
 
     Command1 = new QPushButton(QStringLiteral("OK"), this);
     Command1->setObjectName(QStringLiteral("Command1"));

@@ -209,15 +209,33 @@ private slots:
         EffectSettingsRecord settings = distinctSettings();
         frmSelectEffect dialog(settings);
         dialog.show();
+        QApplication::setActiveWindow(&dialog);
+        QVERIFY(QTest::qWaitForWindowActive(&dialog));
         QComboBox* box = child<QComboBox>(dialog, "cbMEffect");
+        // Keys go where the keyboard sends them: to the focused chooser, which hands them to its edit field.
         box->setFocus();
         box->lineEdit()->selectAll();
-        QTest::keyClicks(box->lineEdit(), QStringLiteral("5 - Horizontal Wipe In"));
-        QTest::keyClick(box->lineEdit(), Qt::Key_Return);
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("22 - Explode"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QVERIFY2(dialog.isVisible(), "Return in a chooser closed the dialog");
+        // Leaving the field (here for the OK button) does not take the typed text as a choice either.
+        child<QComboBox>(dialog, "cbTStyle")->setFocus();
+        QCOMPARE(settings.MainEffect, qint16(37));
+
+        box->setFocus();
+        box->lineEdit()->selectAll();
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("3"));
+        QCOMPARE(box->lineEdit()->text(), QStringLiteral("3"));   // not completed to "3 - Top To Bottom"
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Enter);
+        QTest::mouseClick(child<QPushButton>(dialog, "cmdOK"), Qt::LeftButton);
         QCOMPARE(settings.MainEffect, qint16(37));
         QCOMPARE(box->count(), 114);
+
         // Choosing with the keyboard is a choice.
-        QTest::keyClick(box, Qt::Key_Down);
+        frmSelectEffect again(settings);
+        again.show();
+        QComboBox* main = child<QComboBox>(again, "cbMEffect");
+        QTest::keyClick(main, Qt::Key_Down);
         QCOMPARE(settings.MainEffect, qint16(38));
     }
 

@@ -35,9 +35,6 @@ const KnownDeviation kKnownDeviations[] = {
     // 16-bit samples with associated alpha: libtiff hands them over premultiplied in 8 bits,
     // so colours under nearly transparent pixels lose precision when unpremultiplied.
     {"tiff/pillow/tiff_16bit_RGBa.tiff", QTransform(), Tolerance{255, 6.0}},
-    // Text only, in device units without a window: the reference renderer draws its fonts
-    // at about half our size, so the measured picture is narrower.
-    {"wmf/libwmf/text.wmf", QTransform(), Tolerance{255, 35.0, 40, 4}},
 };
 
 const KnownDeviation* knownDeviation(const CorpusEntry& entry)

@@ -20,6 +20,20 @@ void expectPixel(const QImage& image, int x, int y, QRgb colour)
         << "at " << x << "," << y;
 }
 
+// Height of the dark ink in the columns [left, right).
+int inkHeight(const QImage& image, int left, int right)
+{
+    int top = image.height();
+    int bottom = -1;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = left; x < right; ++x)
+            if (qAlpha(image.pixel(x, y)) > 128 && qGray(image.pixel(x, y)) < 128) {
+                top = qMin(top, y);
+                bottom = qMax(bottom, y);
+            }
+    return bottom - top + 1;
+}
+
 const Fixture kFixtures[] = {
     {"bmp-rle8-run-past-row.bmp", pixora::kImageUnreadable, {}},
     {"bmp-rle8-delta-past-end.bmp", pixora::kImageOk,
@@ -54,6 +68,16 @@ const Fixture kFixtures[] = {
          expectPixel(image, 45, 30, qRgb(255, 255, 255));  // inside the region: the rectangle's white fill
          expectPixel(image, 10, 10, qRgba(0, 0, 0, 0));    // outside: nothing drawn
          expectPixel(image, 70, 30, qRgba(0, 0, 0, 0));
+     }},
+    // Found by fuzzing: a string length of -1 made the text be read up to a zero byte, past the file.
+    {"wmf-text-length-minus-one.wmf", pixora::kImageUnreadable, {}},
+    // Font heights in logical units, one a pixel here: -100 asks for a character height of 100 (an H about 72), 100
+    // for a cell of 100 (an H about 62). Drawn as points they were a third larger. Symbol-charset text showed nothing.
+    {"wmf-font-height-character-and-cell.wmf", pixora::kImageOk,
+     [](const QImage& image) {
+         EXPECT_NEAR(inkHeight(image, 5, 100), 72, 5);
+         EXPECT_NEAR(inkHeight(image, 100, 200), 62, 5);
+         EXPECT_GT(inkHeight(image, 200, 295), 60);
      }},
     {"wmf-plain-himetric-inch-square.wmf", pixora::kImageOk,
      [](const QImage& image) {

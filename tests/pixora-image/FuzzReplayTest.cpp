@@ -8,7 +8,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <algorithm>
 #include <functional>
+#include <memory>
 #include <gtest/gtest.h>
 
 namespace {
@@ -37,7 +39,12 @@ TEST_P(FuzzCorpusReplay, KeptInputsDecodeWithoutCrashing)
         SCOPED_TRACE(name.toStdString());
         QFile file(corpus.filePath(name));
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-        const pixora::DecodeResult result = decode(file.readAll());
+        // A copy in a buffer of exactly the file's size, as libFuzzer passes it: a QByteArray ends in
+        // a zero byte that would hide reads past the end.
+        const QByteArray contents = file.readAll();
+        const auto exact = std::make_unique_for_overwrite<char[]>(std::max<qsizetype>(contents.size(), 1));
+        std::copy(contents.begin(), contents.end(), exact.get());
+        const pixora::DecodeResult result = decode(QByteArrayView(exact.get(), contents.size()));
         EXPECT_EQ(result.image.isNull(), result.errorCode != pixora::kImageOk);
     }
 }

@@ -1,5 +1,6 @@
 // The player's main window with the video control at rest: layout, texts, start-up, activation, the button
 // and box handling, options and closing.
+#include "CaptionFit.h"
 #include "Check3D.h"
 #include "Desktop.h"
 #include "EffectSettings.h"
@@ -9,12 +10,17 @@
 #include "PlayerWindow.h"
 #include "Twips.h"
 #include "WindowHelpers.h"
+#include "frmAbout.h"
+#include "frmInfo.h"
+#include "frmSelectEffect.h"
 
 #include <QAccessible>
 #include <QCheckBox>
 #include <QRadioButton>
 #include <QDialog>
 #include <QDir>
+#include <QFile>
+#include <QFileDialog>
 #include <QEventLoop>
 #include <QLabel>
 #include <QLineEdit>
@@ -83,6 +89,8 @@ private slots:
     void choosingAFileSetsTheDeviceTypeAndEmptiesThePanels();
     void choosingAFileWithAutoPlayPollsAndSendsNoCommand();
     void cancellingTheFileDialogChangesNothing();
+    void fileDialogStartsWithBothVideoPatternsAndFiltersByATypedOne();
+    void everyCaptionFitsItsControl();
     void setupEffectsCopiesTheSettingsThroughTheRecord();
     void setupEffectsKeepsTheEffectSwitch();
     void infoAndAboutOpenModallyWithTheProgramsLogo();
@@ -143,14 +151,8 @@ void MainWindowTest::everyControlSitsAtItsPlace()
         const QWidget* widget = p.find(place.name);
         const QRect expected = platform::twipsRect(place.left, place.top, place.width, place.height);
         const QRect actual = widget->geometry();
-        QVERIFY2(actual.topLeft() == expected.topLeft() && actual.height() == expected.height(), place.name);
-        // A caption wider in this font than in the designer's grows to the right, only as far as it needs.
-        const bool caption = qobject_cast<const QLabel*>(widget) || qobject_cast<const QCheckBox*>(widget) ||
-                             qobject_cast<const QRadioButton*>(widget);
-        if (caption)
-            QVERIFY2(actual.width() == std::max(expected.width(), widget->sizeHint().width()), place.name);
-        else
-            QVERIFY2(actual.width() == expected.width(), place.name);
+        // Every control keeps its place and size: the window's font fits every caption in it.
+        QVERIFY2(actual == expected, place.name);
     }
     // The status area is laid out in the client area below the menu bar.
     QCOMPARE(p.find("pnlMode")->parentWidget(), p.window->centralWidget());
@@ -608,6 +610,47 @@ void MainWindowTest::cancellingTheFileDialogChangesNothing()
     for (const Shown& shown : before)
         QCOMPARE(p.panel(shown.name), shown.text);
     QCOMPARE(p.movra()->Command(), command);
+}
+
+void MainWindowTest::fileDialogStartsWithBothVideoPatternsAndFiltersByATypedOne()
+{
+    QTemporaryDir dir;
+    for (const char* name : {"one.avi", "two.MOV", "three.mpg"}) {
+        QFile file(dir.filePath(QLatin1String(name)));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+    }
+    PlayerWindow p;
+    QString startText;
+    QStringList listed;
+    answerNextModal([&](QWidget* modal) {
+        auto* dialog = static_cast<QFileDialog*>(modal);
+        startText = nameBoxText(dialog);
+        dialog->setDirectory(dir.path());
+        typeIntoNameBox(dialog, QStringLiteral("*.mov"));
+        listed = namesListed(dialog);
+        dialog->reject();
+    }, "QFileDialog");
+    p.trigger("mnuSelFile");
+    QCOMPARE(startText, QStringLiteral("*.AVI;*.MOV"));
+    QCOMPARE(listed, QStringList({"two.MOV"}));
+}
+
+void MainWindowTest::everyCaptionFitsItsControl()
+{
+    PlayerWindow p;
+    QStringList cut = captionsCutOff(p.window.get());
+    std::vector<std::unique_ptr<QWidget>> dialogs;
+    dialogs.emplace_back(new frmSelectEffect(EffectSettings, EffectDialogVariant::Player, p.window.get()));
+    dialogs.emplace_back(new frmAbout(p.window.get()));
+    dialogs.emplace_back(new frmInfo(p.window.get()));
+    for (const auto& dialog : dialogs) {
+        dialog->show();
+        QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
+        for (const QString& caption : captionsCutOff(dialog.get()))
+            cut << dialog->objectName() + QStringLiteral(" ") + caption;
+        dialog->hide();
+    }
+    QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QLatin1Char('\n'))));
 }
 
 void MainWindowTest::setupEffectsCopiesTheSettingsThroughTheRecord()

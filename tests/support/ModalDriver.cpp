@@ -6,6 +6,7 @@
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QLineEdit>
+#include <QListView>
 #include <QPointer>
 #include <QTimer>
 #include <memory>
@@ -74,6 +75,39 @@ void answerNextOpenDialog(const QString& path)
         answer(dialog);
     });
     timer->start(10);
+}
+
+QString nameBoxText(QFileDialog* dialog)
+{
+    return dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->text();
+}
+
+void typeIntoNameBox(QFileDialog* dialog, const QString& text)
+{
+    auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    name->setFocus();
+    name->selectAll();
+    QTest::keyClicks(name, text);
+    QTest::keyClick(name, Qt::Key_Return);
+}
+
+QStringList namesListed(QFileDialog* dialog)
+{
+    auto* list = dialog->findChild<QListView*>(QStringLiteral("listView"));
+    QStringList names;
+    // The folder is read, and a new filter applied, in the background; give both time to settle.
+    QTest::qWait(100);
+    for (int wait = 0; wait < 50 && names.isEmpty(); ++wait) {
+        QTest::qWait(20);
+        const QAbstractItemModel* model = list->model();
+        for (int row = 0; row < model->rowCount(list->rootIndex()); ++row) {
+            const QModelIndex index = model->index(row, 0, list->rootIndex());
+            if (!list->isRowHidden(row) && (model->flags(index) & Qt::ItemIsEnabled))
+                names << index.data().toString();
+        }
+    }
+    names.sort();
+    return names;
 }
 
 void execWith(QDialog& dialog, std::function<void()> whileOpen)

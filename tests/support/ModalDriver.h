@@ -1,8 +1,10 @@
 #pragma once
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 class QDialog;
+class QFileDialog;
 class QWidget;
 
 // Answers the next modal window a command opens (of the given class, if one is named): the handler sees it, then
@@ -19,6 +21,12 @@ void answerNextMessageBox(SeenMessage* seen);
 
 // Chooses a file in the next open dialog, or cancels it when path is empty.
 void answerNextOpenDialog(const QString& path);
+
+// In an open dialog: the text of its name box, that text replaced as typed and confirmed with Return, and the
+// names its list shows (sorted; a name the filter greys out is not shown) once the folder has been read.
+QString nameBoxText(QFileDialog* dialog);
+void typeIntoNameBox(QFileDialog* dialog, const QString& text);
+QStringList namesListed(QFileDialog* dialog);
 
 // Shows a dialog modally, runs `whileOpen` once it is up, and returns when it has closed (closing it if the checks
 // left it open, so a failed check cannot leave the test waiting).

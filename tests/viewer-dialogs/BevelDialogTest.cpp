@@ -99,9 +99,9 @@ private slots:
             QCOMPARE(label->text(), QStringLiteral("Color"));
         QCOMPARE(dialog.txtOWidth->palette().color(QPalette::Text), QColor(Qt::blue));
         QCOMPARE(dialog.findChildren<QPushButton*>().size(), 1);
-        QCOMPARE(tabChain(dialog.cmdOK, 11),
-                 QStringList({"cmdOK", "lblOColor1", "lblOColor2", "lblIColor1", "lblIColor2", "lblBorderColor",
-                              "comboOStyle", "txtOWidth", "txtIWidth", "txtBorderWidth", "comboIStyle"}));
+        // The swatches are labels: Tab passes them by.
+        QCOMPARE(tabChain(dialog.cmdOK, 7), QStringList({"cmdOK", "comboOStyle", "txtOWidth", "txtIWidth",
+                                                         "txtBorderWidth", "comboIStyle", "cmdOK"}));
         QVERIFY(showActive(dialog));
         QCOMPARE(QApplication::focusWidget(), dialog.cmdOK);
     }

@@ -33,6 +33,12 @@ inline QStringList tabChain(QWidget* first, int count)
     return names;
 }
 
+// Clicks an option button or check box on its mark, which is inside the part that takes clicks whatever the caption.
+inline void clickMark(QAbstractButton* button)
+{
+    QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(6, button->height() / 2));
+}
+
 // Whether a control sits where the layout puts it (twips relative to its parent).
 inline bool placedAt(const QWidget* w, double left, double top, double width, double height)
 {

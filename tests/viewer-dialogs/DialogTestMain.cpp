@@ -1,3 +1,5 @@
+#include "ClassicStyle.h"
+
 #include <QApplication>
 #include <QTest>
 
@@ -10,6 +12,7 @@ int runBevelDialogTests(int argc, char** argv);
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
+    platform::useClassicLook();
     int failures = 0;
     failures += runRotateDialogTests(argc, argv);
     failures += runCropDialogTests(argc, argv);

@@ -5,6 +5,8 @@
 
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTest>
 
 namespace {
@@ -27,6 +29,19 @@ QString checkedName(std::initializer_list<QRadioButton*> options)
         if (option->isChecked())
             name += option->objectName();
     return name;
+}
+
+// How many pixels of a picture are darker than `below`, and how many are (nearly) white.
+std::pair<int, int> darkAndWhitePixels(const QImage& picture, int below)
+{
+    int dark = 0, white = 0;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x) {
+            const int grey = qGray(picture.pixel(x, y));
+            dark += grey < below;
+            white += grey >= 230;
+        }
+    return {dark, white};
 }
 
 } // namespace
@@ -104,21 +119,43 @@ private slots:
         pixo.setPaletteType(1);
         pixo.setDitherType(2);
         frmPalette dialog(&pixo);
-        QTest::mouseClick(dialog.optGrayscale, Qt::LeftButton);
+        clickMark(dialog.optGrayscale);
         QVERIFY(!ditherGroupEnabled(dialog));
         QVERIFY(dialog.optOrdered->isChecked());
-        QTest::mouseClick(dialog.optFixed, Qt::LeftButton);
+        clickMark(dialog.optFixed);
         QVERIFY(ditherGroupEnabled(dialog));
-        QTest::mouseClick(dialog.optFS, Qt::LeftButton);
-        QTest::mouseClick(dialog.optOptimized, Qt::LeftButton);
+        clickMark(dialog.optFS);
+        clickMark(dialog.optOptimized);
         QVERIFY(!ditherGroupEnabled(dialog));
         // A disabled option takes no click.
-        QTest::mouseClick(dialog.optNone, Qt::LeftButton);
+        clickMark(dialog.optNone);
         QVERIFY(dialog.optFS->isChecked());
-        QTest::mouseClick(dialog.optGrayscale, Qt::LeftButton);
+        clickMark(dialog.optGrayscale);
         QTest::mouseClick(dialog.cmdOK, Qt::LeftButton);
         QCOMPARE(pixo.PaletteType(), 2);
         QCOMPARE(pixo.DitherType(), 1);
+    }
+
+    void disabledCaptionsStayLegible()
+    {
+        Pixora pixo;
+        pixo.setPaletteType(0);   // the dither group opens disabled
+        frmPalette dialog(&pixo);
+        QVERIFY(showActive(dialog));
+        QVERIFY(!ditherGroupEnabled(dialog));
+        // The classic look: dark grey text with a white shadow, where Qt's own would be grey on grey.
+        const auto legible = [](QWidget* control, QRect area) {
+            const auto [dark, white] = darkAndWhitePixels(control->grab(area).toImage(), 150);
+            return dark > 10 && white > 5;
+        };
+        for (QRadioButton* option : {dialog.optFS, dialog.optOrdered, dialog.optNone}) {
+            QStyleOptionButton look;
+            look.initFrom(option);
+            const QRect caption = option->style()->subElementRect(QStyle::SE_RadioButtonContents, &look, option);
+            QVERIFY2(legible(option, caption), qPrintable(option->objectName()));
+        }
+        // The frame's caption, set into its top edge.
+        QVERIFY(legible(dialog.f3dDither, QRect(8, 0, dialog.f3dDither->width() - 16, 12)));
     }
 
     void cancelWritesNothing()
@@ -127,8 +164,8 @@ private slots:
         pixo.setPaletteType(0);
         pixo.setDitherType(0);
         frmPalette dialog(&pixo);
-        QTest::mouseClick(dialog.optFixed, Qt::LeftButton);
-        QTest::mouseClick(dialog.optOrdered, Qt::LeftButton);
+        clickMark(dialog.optFixed);
+        clickMark(dialog.optOrdered);
         QTest::mouseClick(dialog.cmdCancel, Qt::LeftButton);
         QCOMPARE(dialog.result(), int(QDialog::Rejected));
         QCOMPARE(pixo.PaletteType(), 0);

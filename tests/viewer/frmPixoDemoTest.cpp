@@ -1,12 +1,24 @@
+#include "CaptionFit.h"
 #include "Desktop.h"
 #include "ModalDriver.h"
 #include "Panel3D.h"
 #include "Pixora.h"
 #include "Twips.h"
+#include "frmAbout.h"
+#include "frmBevel.h"
+#include "frmCancel.h"
+#include "frmCrop.h"
+#include "frmInfo.h"
+#include "frmPalette.h"
 #include "frmPixoDemo.h"
+#include "frmRotate.h"
+#include "frmSelectEffect.h"
 
 #include <QAction>
+#include <QDir>
 #include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -203,6 +215,90 @@ private slots:
         open(QString());
         QVERIFY(again.seen);
         QCOMPARE(window->windowTitle(), QStringLiteral("Lumora Professional Pixora Control Demo"));
+    }
+
+    void everyCaptionFitsItsControl()
+    {
+        Pixora* control = pixo();
+        std::vector<std::unique_ptr<QWidget>> dialogs;
+        dialogs.emplace_back(new frmRotate(control, window.get()));
+        dialogs.emplace_back(new frmCrop(control, window.get()));
+        dialogs.emplace_back(new frmPalette(control, window.get()));
+        dialogs.emplace_back(new frmCancel(control, window.get()));
+        dialogs.emplace_back(new frmBevel(window.get()));
+        dialogs.emplace_back(new frmSelectEffect(EffectSettings, EffectDialogVariant::Viewer, window.get()));
+        dialogs.emplace_back(new frmAbout(window.get()));
+        dialogs.emplace_back(new frmInfo(window.get()));
+        QStringList cut = captionsCutOff(window.get());
+        for (const auto& dialog : dialogs) {
+            dialog->show();
+            QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
+            for (const QString& caption : captionsCutOff(dialog.get()))
+                cut << dialog->objectName() + QStringLiteral(" ") + caption;
+            dialog->hide();
+        }
+        QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QLatin1Char('\n'))));
+    }
+
+    void missingFileTypedIntoOpenIsReportedByTheControl()
+    {
+        open(makePicture("first.png", QSize(8, 8)));
+        QSignalSpy beeps(&platform::desktopEvents(), &platform::DesktopEvents::beeped);
+        // The dialog hands the typed name on instead of refusing it with a box of its own.
+        const SeenMessage seen = openExpectingError(dir.filePath("no such picture.bmp"));
+        QVERIFY(seen.seen);
+        QCOMPARE(seen.title, QStringLiteral("Pixora Error"));
+        QCOMPARE(seen.text, QStringLiteral("Cannot find the image file."));
+        QCOMPARE(seen.icon, int(QMessageBox::Critical));
+        QCOMPARE(beeps.count(), 1);
+        QCOMPARE(window->windowTitle(), QStringLiteral("Lumora Professional Pixora Control Demo"));
+        QVERIFY(!menu("mnuReload")->isEnabled());
+        QVERIFY(!child<QMenu>("mnuOptions")->menuAction()->isEnabled());
+        QVERIFY(!pixo()->isVisible());
+    }
+
+    void openDialogStartsWithAllFilesAndKeepsTheChosenType()
+    {
+        QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("types")));
+        makePicture("types/a.png", QSize(4, 4));
+        const QString bmp = makePicture("types/b.bmp", QSize(4, 4));
+        makePicture("types/c.BMP", QSize(4, 4));
+        open(dir.filePath("types/a.png"));
+
+        QString startText;
+        QStringList afterPattern, afterType;
+        bool stillOpen = false;
+        answerNextModal([&](QWidget* modal) {
+            auto* dialog = static_cast<QFileDialog*>(modal);
+            startText = nameBoxText(dialog);
+            // A pattern in the name box filters the list; the dialog stays open.
+            typeIntoNameBox(dialog, QStringLiteral("*.bmp"));
+            stillOpen = dialog->isVisible();
+            afterPattern = namesListed(dialog);
+            dialog->selectNameFilter(QStringLiteral("PNG (*.png *.PNG)"));
+            afterType = namesListed(dialog);
+            dialog->selectNameFilter(QStringLiteral("BMP (*.bmp *.BMP)"));
+            typeIntoNameBox(dialog, QStringLiteral("b.bmp"));
+        }, "QFileDialog");
+        menu("mnuOpen")->trigger();
+        QCOMPARE(startText, QStringLiteral("*.*"));
+        QVERIFY(stillOpen);
+        QCOMPARE(afterPattern, QStringList({"b.bmp", "c.BMP"}));
+        QCOMPARE(afterType, QStringList({"a.png"}));
+        QCOMPARE(pixo()->FileName(), bmp);
+
+        // The next opening starts in the same folder with the same file type.
+        QString kept;
+        QString folder;
+        answerNextModal([&](QWidget* modal) {
+            auto* dialog = static_cast<QFileDialog*>(modal);
+            kept = dialog->selectedNameFilter();
+            folder = dialog->directory().absolutePath();
+            dialog->reject();
+        }, "QFileDialog");
+        menu("mnuOpen")->trigger();
+        QCOMPARE(kept, QStringLiteral("BMP (*.bmp *.BMP)"));
+        QCOMPARE(folder, QFileInfo(bmp).absolutePath());
     }
 
     void reloadAfterDeletionKeepsCaptionAndReportsMissingFile()

@@ -7,6 +7,8 @@
 #include "NumberText.h"
 #include "Panel3D.h"
 #include "Twips.h"
+#include "WindowFont.h"
+#include "TitleBar.h"
 
 #include <QComboBox>
 #include <QFocusEvent>
@@ -88,8 +90,11 @@ frmBevel::frmBevel(QWidget* parent, BevelSettingsRecord& settings)
     setObjectName(QStringLiteral("frmBevel"));
     setWindowTitle(QStringLiteral("Set the Border & Bevels"));
     dialogparts::paintBackground(this, QColor(dialogparts::kLightGrey));
+    setFont(platform::windowFont());
     platform::sizeWindowTwips(this, 3765, 4515);
     setFixedSize(size());
+    platform::refuseTitleBarClose(this);
+    platform::refuseMinimize(this);
 
     pnlOK = panel(this, "pnlOK", 960, 3765, 1725, 495);
     cmdOK = dialogparts::pushButton(pnlOK, "cmdOK", QStringLiteral("OK"), 75, 75, 1560, 345);
@@ -98,9 +103,8 @@ frmBevel::frmBevel(QWidget* parent, BevelSettingsRecord& settings)
     buildBorder();
     CMDialog1 = new CommonDialog(this);
 
-    // Only these take the focus; labels, panels and frames do not.
-    const QList<QWidget*> tabOrder = {cmdOK,      lblOColor1, lblOColor2, lblIColor1,     lblIColor2, lblBorderColor,
-                                      comboOStyle, txtOWidth, txtIWidth,  txtBorderWidth, comboIStyle};
+    // Only these take the focus; labels (the swatches among them), panels and frames do not.
+    const QList<QWidget*> tabOrder = {cmdOK, comboOStyle, txtOWidth, txtIWidth, txtBorderWidth, comboIStyle};
     for (qsizetype i = 1; i < tabOrder.size(); ++i)
         setTabOrder(tabOrder[i - 1], tabOrder[i]);
     for (QLineEdit* box : {txtOWidth, txtIWidth, txtBorderWidth})

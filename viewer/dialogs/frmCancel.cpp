@@ -4,6 +4,8 @@
 #include "Option3D.h"
 #include "Pixora.h"
 #include "Twips.h"
+#include "WindowFont.h"
+#include "TitleBar.h"
 
 #include <QKeyEvent>
 #include <QPushButton>
@@ -32,8 +34,10 @@ frmCancel::frmCancel(Pixora* pixo, QWidget* parent)
     setObjectName(QStringLiteral("frmCancel"));
     setWindowTitle(QStringLiteral("Select Effect Cancel Mode"));
     dialogparts::paintBackground(this, QColor(dialogparts::kLightGrey));
+    setFont(platform::windowFont());
     platform::sizeWindowTwips(this, 3615, 3915);
     setFixedSize(size());
+    platform::refuseMinimize(this);
 
     // Created in tab order: the button first, then the column of options.
     cmdOK = dialogparts::pushButton(this, "cmdOK", QStringLiteral("OK"), 930, 3210, 1740, 405);

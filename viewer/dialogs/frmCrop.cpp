@@ -5,6 +5,7 @@
 #include "NumberText.h"
 #include "Pixora.h"
 #include "Twips.h"
+#include "WindowFont.h"
 
 #include <QKeyEvent>
 #include <QLabel>
@@ -45,6 +46,7 @@ frmCrop::frmCrop(Pixora* pixo, QWidget* parent)
     setObjectName(QStringLiteral("frmCrop"));
     setWindowTitle(QStringLiteral("Crop"));
     dialogparts::paintBackground(this, QColor(dialogparts::kLightGrey));
+    setFont(platform::windowFont());
     platform::sizeWindowTwips(this, 4005, 3465);
 
     Label1 = dialogparts::label(this, "Label1", QStringLiteral("Crop X"), 1080, 600, 735, 255);

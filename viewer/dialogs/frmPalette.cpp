@@ -4,6 +4,7 @@
 #include "Frame3D.h"
 #include "Pixora.h"
 #include "Twips.h"
+#include "WindowFont.h"
 
 #include <QKeyEvent>
 #include <QPushButton>
@@ -40,6 +41,7 @@ frmPalette::frmPalette(Pixora* pixo, QWidget* parent)
     setObjectName(QStringLiteral("frmPalette"));
     setWindowTitle(QStringLiteral("Set Palette"));
     dialogparts::paintBackground(this, QColor(dialogparts::kLightGrey));
+    setFont(platform::windowFont());
     platform::sizeWindowTwips(this, 6435, 3660);
 
     // Created in tab order; each frame holds one exclusive group.

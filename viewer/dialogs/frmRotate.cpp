@@ -4,6 +4,7 @@
 #include "Option3D.h"
 #include "Pixora.h"
 #include "Twips.h"
+#include "WindowFont.h"
 
 #include <QGroupBox>
 #include <QKeyEvent>
@@ -31,6 +32,7 @@ frmRotate::frmRotate(Pixora* pixo, QWidget* parent)
     setObjectName(QStringLiteral("frmRotate"));
     setWindowTitle(QStringLiteral("Rotate Image"));
     dialogparts::paintBackground(this, QColor(dialogparts::kLightGrey));
+    setFont(platform::windowFont());
     platform::sizeWindowTwips(this, 3510, 4500);
 
     // Created in tab order.

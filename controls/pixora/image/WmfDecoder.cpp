@@ -5,11 +5,12 @@
 #include "WmfPlayer.h"
 
 #include <QPainter>
-#include <QPicture>
 
 #include <cmath>
 
 namespace pixora {
+
+using wmf::WorkBudget;
 
 namespace {
 
@@ -18,17 +19,18 @@ constexpr qsizetype kPlaceableHeaderBytes = 22;
 constexpr qsizetype kStandardHeaderBytes = 18;
 constexpr double kPixelsPerInch = 96.0;
 // Without a placeable header, metafile units are taken as twips when the file sets its
-// window, and as points when it draws in plain device units.
+// window, and as pixels when it draws in plain device units (in MM_TEXT a logical unit is a
+// device pixel: positions and font heights alike).
 constexpr double kPixelsPerTwip = kPixelsPerInch / 1440.0;
-constexpr double kPixelsPerPoint = kPixelsPerInch / 72.0;
+constexpr double kPixelsPerDeviceUnit = 1.0;
 constexpr uint16_t kSetWindowExtFunction = 0x020C;
 // Vector pictures scale without loss: one whose natural size is larger than this on a side
 // is drawn smaller instead of filling memory with a picture no screen can show.
 constexpr double kMaxSidePixels = 4096;
 
-double fitScale(QSizeF size)
+double fitScale(QSizeF size, double maxSidePixels = kMaxSidePixels)
 {
-    return std::min({1.0, kMaxSidePixels / std::max(size.width(), 1.0), kMaxSidePixels / std::max(size.height(), 1.0)});
+    return std::min({1.0, maxSidePixels / std::max(size.width(), 1.0), maxSidePixels / std::max(size.height(), 1.0)});
 }
 
 struct Header {
@@ -81,23 +83,24 @@ bool setsWindowExtent(QByteArrayView records)
     return false;
 }
 
-// Where the records draw, in device pixels, found by playing them once into a recording;
-// nothing when the records are damaged.
-std::optional<QRectF> measure(QByteArrayView records, const Header& h, const QRectF& frame,
-                              std::optional<double> fixedScale)
+int errorFor(wmf::PlayResult result)
 {
-    QPicture recording;
-    QPainter recorder(&recording);
-    wmf::Player measuring(recorder, frame, h.bounds, h.objectCount, fixedScale);
-    const bool complete = measuring.play(records);
-    recorder.end();
-    if (!complete)
-        return std::nullopt;
-    return QRectF(recording.boundingRect()).united(measuring.textBounds());
+    return result == wmf::PlayResult::TooMuchWork ? kImageTooLarge : kImageUnreadable;
 }
 
-DecodeResult render(QByteArrayView records, const Header& h, QSize size, const QRectF& frame,
-                    std::optional<double> fixedScale)
+// Where the records draw, in device pixels: they are read once without drawing anything.
+std::optional<QRectF> measure(QByteArrayView records, const wmf::Player::Setup& setup, WorkBudget& budget, int& error)
+{
+    wmf::Player measuring(setup, budget);
+    const wmf::PlayResult result = measuring.play(records);
+    if (result != wmf::PlayResult::Complete) {
+        error = errorFor(result);
+        return std::nullopt;
+    }
+    return measuring.drawnBounds();
+}
+
+DecodeResult render(QByteArrayView records, const wmf::Player::Setup& setup, QSize size, WorkBudget& budget)
 {
     if (int code = checkPixelBudget(size.width(), size.height()); code != kImageOk)
         return decodeFailure(code);
@@ -107,11 +110,11 @@ DecodeResult render(QByteArrayView records, const Header& h, QSize size, const Q
     image.fill(Qt::transparent);
     QPainter painter(&image);
     painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform);
-    wmf::Player player(painter, frame, h.bounds, h.objectCount, fixedScale);
-    const bool complete = player.play(records);
+    wmf::Player player(painter, setup, budget);
+    const wmf::PlayResult result = player.play(records);
     painter.end();
-    if (!complete)
-        return decodeFailure(kImageUnreadable);
+    if (result != wmf::PlayResult::Complete)
+        return decodeFailure(errorFor(result));
     return {image.convertToFormat(QImage::Format_ARGB32), kImageOk};
 }
 
@@ -129,6 +132,8 @@ DecodeResult decodeWmf(QByteArrayView data)
     if (!readHeader(data, h))
         return decodeFailure(kImageUnreadable);
     const QByteArrayView records = data.sliced(h.recordsStart);
+    WorkBudget budget;
+    int error = kImageOk;
     if (h.placeable) {
         const QSizeF natural = h.bounds.size() * (kPixelsPerInch / h.unitsPerInch);
         const double scale = kPixelsPerInch / h.unitsPerInch * fitScale(natural);
@@ -139,27 +144,28 @@ DecodeResult decodeWmf(QByteArrayView data)
         const QRectF frame(QPointF(0, 0), size);
         // The drawing's own extent fills the frame, as in metafile viewers built on libwmf:
         // nothing that spills over the declared frame is cut off.
-        const std::optional<QRectF> drawn = measure(records, h, frame, std::nullopt);
+        const std::optional<QRectF> drawn = measure(records, {frame, h.bounds, h.objectCount, {}}, budget, error);
         if (!drawn)
-            return decodeFailure(kImageUnreadable);
+            return decodeFailure(error);
         const QRectF shown = drawn->isEmpty() ? frame : *drawn;
         const double sx = frame.width() / shown.width();
         const double sy = frame.height() / shown.height();
         const QRectF fitted(-shown.left() * sx, -shown.top() * sy, frame.width() * sx, frame.height() * sy);
-        return render(records, h, size, fitted, std::nullopt);
+        return render(records, {fitted, h.bounds, h.objectCount, {}}, size, budget);
     }
 
     // A plain metafile has no frame: its size is the extent of what it draws.
-    const double unitScale = setsWindowExtent(records) ? kPixelsPerTwip : kPixelsPerPoint;
-    const std::optional<QRectF> drawn = measure(records, h, QRectF(), unitScale);
+    const double unitScale = setsWindowExtent(records) ? kPixelsPerTwip : kPixelsPerDeviceUnit;
+    const std::optional<QRectF> drawn = measure(records, {QRectF(), QRectF(), h.objectCount, unitScale}, budget, error);
     if (!drawn)
-        return decodeFailure(kImageUnreadable);
-    const double fit = fitScale(drawn->size());
+        return decodeFailure(error);
+    // The drawing starts anywhere within a pixel, so covering it can take one pixel more.
+    const double fit = fitScale(drawn->size(), kMaxSidePixels - 1);
     const double scale = unitScale * fit;
     const QRect area = QRectF(drawn->topLeft() * fit, drawn->size() * fit).toAlignedRect();
     if (area.isEmpty())
         return decodeFailure(kImageUnreadable);
-    return render(records, h, area.size(), QRectF(-area.topLeft(), QSizeF(0, 0)), scale);
+    return render(records, {QRectF(-area.topLeft(), QSizeF(0, 0)), QRectF(), h.objectCount, scale}, area.size(), budget);
 }
 
 } // namespace pixora

@@ -2,30 +2,51 @@
 #include "WmfPlayer.h"
 
 #include "BmpDecoder.h"
+#include "BmpHeader.h"
 #include "ByteReader.h"
+#include "PixelBudget.h"
 #include "WmfRecords.h"
 #include "WmfText.h"
 
 #include <QFontMetricsF>
 #include <QPainterPath>
 #include <QPolygonF>
+#include <QtEndian>
 
+#include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace pixora::wmf {
 
 namespace {
 
+// As many of count points as the record holds.
 QPolygonF readPoints(ByteReader& in, int count, const QTransform& toDevice)
 {
-    QPolygonF polygon;
-    polygon.reserve(qMin<qsizetype>(count, in.remaining() / 4));
-    for (int i = 0; i < count && in.remaining() >= 4; ++i) {
-        const int16_t x = in.s16();
-        const int16_t y = in.s16();
-        polygon.append(toDevice.map(QPointF(x, y)));
-    }
+    const qsizetype held = std::clamp<qsizetype>(count, 0, in.remaining() / 4);
+    const auto* bytes = reinterpret_cast<const char*>(in.bytes(held * 4));
+    QPolygonF polygon(held);
+    for (qsizetype i = 0; i < held; ++i)
+        polygon[i] = toDevice.map(QPointF(qFromLittleEndian<int16_t>(bytes + 4 * i), qFromLittleEndian<int16_t>(bytes + 4 * i + 2)));
     return polygon;
+}
+
+int16_t advanceAt(QByteArrayView advances, qsizetype index)
+{
+    return qFromLittleEndian<int16_t>(advances.data() + 2 * index);
+}
+
+// The string of a text record. Its length comes from the file, so it is checked against
+// the bytes the record holds; a negative one or one past the record drops the record.
+std::optional<QByteArray> readString(ByteReader& in, int16_t length)
+{
+    const uint8_t* text = length >= 0 ? in.bytes(length) : nullptr;
+    if (!text)
+        return std::nullopt;
+    if (length % 2 != 0 && in.remaining() > 0)
+        in.skip(1);  // strings are padded to whole words
+    return QByteArray(reinterpret_cast<const char*>(text), length);
 }
 
 // Angle in degrees (counter-clockwise, as QPainter wants) of a point seen from the centre.
@@ -37,28 +58,76 @@ double angleOf(const QRectF& box, QPointF p)
     return std::atan2(-(p.y() - c.y()) / sy, (p.x() - c.x()) / sx) * 180.0 / M_PI;
 }
 
-} // namespace
+// Work beyond the pixels a drawing fills, in units of about a nanosecond of painting (see
+// WorkBudget), as measured on Qt's raster engine.
+constexpr qint64 kShapeCost = 256;            // setting up any one drawing
+constexpr qint64 kStrokeCostPerPixel = 96;    // per pixel of an outline's length, antialiased
+constexpr qint64 kEdgeCostPerRow = 128;       // per edge of a filled polygon and row it crosses
+constexpr qint64 kGlyphCost = 2048;           // drawing one character, besides its area
+constexpr qint64 kGlyphCostPerPixel = 16;     // per pixel of a character's square
+constexpr qint64 kGlyphLayoutCost = 64;       // measuring one character
+constexpr qint64 kDecodeCostPerPixel = 64;    // decoding an embedded bitmap
+// An embedded bitmap larger than this (a quarter of the pixel budget) would take more memory
+// than the picture it is drawn into may; no real metafile carries one.
+constexpr qint64 kMaxBitmapPixels = kPixelBudgetBytes / kBytesPerPixel / 4;
 
-void Player::fillAndStroke(const std::function<void(QPainter&)>& shape)
+double lengthOf(const QPolygonF& polygon, bool closed)
 {
-    // Fills are drawn without antialiasing: shapes that tile an area (gradients made of
-    // bands, for instance) must not show seams between them. Outlines are antialiased.
-    if (painter_.brush().style() != Qt::NoBrush) {
-        painter_.save();
-        painter_.setPen(Qt::NoPen);
-        painter_.setRenderHint(QPainter::Antialiasing, false);
-        shape(painter_);
-        painter_.restore();
-    }
-    if (painter_.pen().style() != Qt::NoPen) {
-        painter_.save();
-        painter_.setBrush(Qt::NoBrush);
-        shape(painter_);
-        painter_.restore();
-    }
+    double length = 0;
+    for (qsizetype i = 1; i < polygon.size(); ++i)
+        length += QLineF(polygon[i - 1], polygon[i]).length();
+    if (closed && polygon.size() > 2)
+        length += QLineF(polygon.last(), polygon.first()).length();
+    return length;
 }
 
-void Player::drawText(QPointF logicalAt, const QByteArray& text, const QList<int16_t>& advances)
+// Filling a polygon crosses each edge on every row the edge spans: a convex outline costs
+// two edges a row however many points it has, a star of long edges costs all of them.
+qint64 scanCost(const QPolygonF& polygon, const QRectF& canvas)
+{
+    double rows = 0;
+    for (qsizetype i = 0; i < polygon.size(); ++i) {
+        const double dy = std::abs(polygon[i].y() - polygon[(i + 1) % polygon.size()].y());
+        rows += std::min(dy, canvas.height());
+    }
+    return qint64(std::min(rows, 1e12)) * kEdgeCostPerRow;
+}
+
+} // namespace
+
+qint64 Player::strokeCost(double length) const
+{
+    return qint64(std::min(length, 1e9) * (kStrokeCostPerPixel + std::min(devicePenWidth(), 1e4)));
+}
+
+void Player::fillAndStroke(const QRectF& bounds, double strokeLength, qint64 fillCost, const std::function<void(QPainter&)>& shape)
+{
+    const bool fills = dc_.brush.style() != Qt::NoBrush;
+    const bool strokes = dc_.pen.style() != Qt::NoPen;
+    if (!fills && !strokes)
+        return;
+    const double penWidth = strokes ? devicePenWidth() : 0;
+    const qint64 cost = kShapeCost + (strokes ? strokeCost(strokeLength) : 0);
+    draw(bounds.adjusted(-penWidth / 2, -penWidth / 2, penWidth / 2, penWidth / 2), cost + (fills ? fillCost : 0), fills, [&](QPainter& p) {
+        // Fills are drawn without antialiasing: shapes that tile an area (gradients made of
+        // bands, for instance) must not show seams between them. Outlines are antialiased.
+        if (fills) {
+            p.save();
+            p.setPen(Qt::NoPen);
+            p.setRenderHint(QPainter::Antialiasing, false);
+            shape(p);
+            p.restore();
+        }
+        if (strokes) {
+            p.save();
+            p.setBrush(Qt::NoBrush);
+            shape(p);
+            p.restore();
+        }
+    });
+}
+
+void Player::drawText(QPointF logicalAt, const QByteArray& text, QByteArrayView advances)
 {
     const bool updateCurrentPosition = dc_.textAlign & 0x01;
     const QPointF at = toDevice().map(updateCurrentPosition ? dc_.position : logicalAt);
@@ -75,15 +144,14 @@ void Player::drawText(QPointF logicalAt, const QByteArray& text, const QList<int
     const QString string = dc_.font.symbol ? symbolText(text) : QString::fromLatin1(text);
     const QFontMetricsF metrics(font);
     // Character positions given with the text override the font's own advances.
-    QList<double> offsets;
+    const double advanceScale = std::abs(toDevice().m11());
     double width = 0;
-    if (advances.size() >= string.size()) {
-        const double scale = std::abs(toDevice().m11());
-        for (qsizetype i = 0; i < string.size(); ++i) {
-            offsets.append(width);
-            width += advances[i] * scale;
-        }
+    if (!advances.isEmpty()) {
+        for (qsizetype i = 0; i < string.size(); ++i)
+            width += advanceAt(advances, i) * advanceScale;
     } else {
+        if (!budget_.spend(string.size() * kGlyphLayoutCost))
+            return;
         width = metrics.horizontalAdvance(string);
     }
 
@@ -99,37 +167,64 @@ void Player::drawText(QPointF logicalAt, const QByteArray& text, const QList<int
     else if (dc_.textAlign & 0x08)
         dy = -metrics.descent();
 
-    painter_.save();
-    painter_.translate(at);
-    painter_.rotate(-dc_.font.escapementTenths / 10.0);
-    painter_.setFont(font);
     const QRectF box(dx, dy - metrics.ascent(), width, metrics.height());
-    textBounds_ |= QTransform().translate(at.x(), at.y()).rotate(-dc_.font.escapementTenths / 10.0).mapRect(box);
-    if (dc_.opaqueBackground)
-        painter_.fillRect(box, dc_.backgroundColour);
-    painter_.setPen(dc_.textColour);
-    if (offsets.isEmpty()) {
-        painter_.drawText(QPointF(dx, dy), string);
-    } else {
-        for (qsizetype i = 0; i < string.size(); ++i)
-            painter_.drawText(QPointF(dx + offsets[i], dy), QString(string[i]));
-    }
-    painter_.restore();
+    const QTransform placement = QTransform().translate(at.x(), at.y()).rotate(-dc_.font.escapementTenths / 10.0);
+    const qint64 glyphCost = kGlyphCost + qint64(std::min(metrics.height(), 1e4) * metrics.height()) * kGlyphCostPerPixel;
+    draw(placement.mapRect(box), string.size() * glyphCost, false, [&](QPainter& p) {
+        p.save();
+        p.setTransform(placement, true);
+        p.setFont(font);
+        if (dc_.opaqueBackground)
+            p.fillRect(box, dc_.backgroundColour);
+        p.setPen(dc_.textColour);
+        if (advances.isEmpty()) {
+            p.drawText(QPointF(dx, dy), string);
+        } else {
+            double offset = 0;
+            for (qsizetype i = 0; i < string.size(); ++i) {
+                p.drawText(QPointF(dx + offset, dy), QString(string[i]));
+                offset += advanceAt(advances, i) * advanceScale;
+            }
+        }
+        p.restore();
+    });
     if (updateCurrentPosition)
         dc_.position += QPointF(width / (toDevice().m11() ? toDevice().m11() : 1), 0);
 }
 
+std::optional<QImage> Player::decodeBitmap(QByteArrayView dib)
+{
+    // RLE bitmaps can declare any size in a few bytes: what decoding costs is known and
+    // charged from the header, before a pixel is decoded.
+    bmp::Header header;
+    if (bmp::readHeader(dib, false, header) != kImageOk)
+        return std::nullopt;
+    const qint64 pixels = qint64(header.width) * header.height;
+    if (pixels > kMaxBitmapPixels) {
+        budget_.spendAll();
+        return std::nullopt;
+    }
+    if (!budget_.spend(pixels * kDecodeCostPerPixel))
+        return std::nullopt;
+    DecodeResult bitmap = decodeDib(dib);
+    if (bitmap.errorCode != kImageOk)
+        return std::nullopt;
+    return std::move(bitmap.image);
+}
+
 void Player::drawBitmap(QByteArrayView dib, const QRectF& target, const QRectF& sourceRect)
 {
-    const DecodeResult bitmap = decodeDib(dib);
-    if (bitmap.errorCode != kImageOk)
-        return;
-    QRectF source = bitmap.image.rect();
-    // DIB source rectangles are measured from the bottom row up.
-    if (!sourceRect.isEmpty())
-        source = QRectF(sourceRect.x(), bitmap.image.height() - sourceRect.y() - sourceRect.height(),
-                        sourceRect.width(), sourceRect.height());
-    painter_.drawImage(target, bitmap.image, source);
+    draw(target, kShapeCost, true, [&](QPainter& p) {
+        const std::optional<QImage> bitmap = decodeBitmap(dib);
+        if (!bitmap)
+            return;
+        QRectF source = bitmap->rect();
+        // DIB source rectangles are measured from the bottom row up.
+        if (!sourceRect.isEmpty())
+            source = QRectF(sourceRect.x(), bitmap->height() - sourceRect.y() - sourceRect.height(),
+                            sourceRect.width(), sourceRect.height());
+        p.drawImage(target, *bitmap, source);
+    });
 }
 
 void Player::drawRecord(uint16_t function, ByteReader& in, QByteArrayView params)
@@ -138,18 +233,30 @@ void Player::drawRecord(uint16_t function, ByteReader& in, QByteArrayView params
     case kLineTo: {
         const int16_t y = in.s16();
         const QPointF to(in.s16(), y);
-        painter_.drawLine(toDevice().map(dc_.position), toDevice().map(to));
+        const QLineF line(toDevice().map(dc_.position), toDevice().map(to));
         dc_.position = to;
+        if (dc_.pen.style() == Qt::NoPen)
+            return;
+        const double halfPen = devicePenWidth() / 2;
+        draw(QRectF(line.p1(), line.p2()).normalized().adjusted(-halfPen, -halfPen, halfPen, halfPen),
+             kShapeCost + strokeCost(line.length()), false, [&](QPainter& p) { p.drawLine(line); });
         return;
     }
     case kPolygon:
     case kPolyline: {
         const int count = in.s16();
         const QPolygonF polygon = readPoints(in, count, toDevice());
+        const QRectF bounds = polygon.boundingRect();
         if (function == kPolyline) {
-            painter_.drawPolyline(polygon);
+            if (dc_.pen.style() == Qt::NoPen)
+                return;
+            const double halfPen = devicePenWidth() / 2;
+            draw(bounds.adjusted(-halfPen, -halfPen, halfPen, halfPen),
+                 kShapeCost + strokeCost(lengthOf(polygon, false)), false,
+                 [&](QPainter& p) { p.drawPolyline(polygon); });
         } else {
-            fillAndStroke([&](QPainter& p) { p.drawPolygon(polygon, dc_.fillRule); });
+            fillAndStroke(bounds, lengthOf(polygon, true), scanCost(polygon, canvas_),
+                          [&](QPainter& p) { p.drawPolygon(polygon, dc_.fillRule); });
         }
         return;
     }
@@ -160,9 +267,17 @@ void Player::drawRecord(uint16_t function, ByteReader& in, QByteArrayView params
             counts.append(in.u16());
         QPainterPath path;
         path.setFillRule(dc_.fillRule);
-        for (int count : counts)
-            path.addPolygon(readPoints(in, count, toDevice())), path.closeSubpath();
-        fillAndStroke([&](QPainter& p) { p.drawPath(path); });
+        double length = 0;
+        qint64 fillCost = 0;
+        for (int count : counts) {
+            const QPolygonF polygon = readPoints(in, count, toDevice());
+            length += lengthOf(polygon, true);
+            fillCost += scanCost(polygon, canvas_);
+            path.addPolygon(polygon);
+            path.closeSubpath();
+        }
+        const QRectF bounds = path.boundingRect();
+        fillAndStroke(bounds, length, fillCost, [&](QPainter& p) { p.drawPath(path); });
         return;
     }
     case kRectangle:
@@ -183,7 +298,7 @@ void Player::drawRecord(uint16_t function, ByteReader& in, QByteArrayView params
         const QRectF box = rect(left, top, right, bottom);
         const double rx = std::abs(cornerWidth * toDevice().m11()) / 2;
         const double ry = std::abs(cornerHeight * toDevice().m22()) / 2;
-        fillAndStroke([&](QPainter& p) {
+        fillAndStroke(box, 2 * (box.width() + box.height()), 0, [&](QPainter& p) {
             if (function == kEllipse)
                 p.drawEllipse(box);
             else if (function == kRoundRect)
@@ -213,28 +328,35 @@ void Player::drawRecord(uint16_t function, ByteReader& in, QByteArrayView params
             span += 360;
         const int start16 = int(std::lround(start * 16));
         const int span16 = int(std::lround(span * 16));
-        if (function == kArc)
-            painter_.drawArc(box, start16, span16);
-        else if (function == kPie)
-            fillAndStroke([&](QPainter& p) { p.drawPie(box, start16, span16); });
-        else
-            fillAndStroke([&](QPainter& p) { p.drawChord(box, start16, span16); });
+        const double perimeter = 2 * (box.width() + box.height());
+        if (function == kArc) {
+            if (dc_.pen.style() == Qt::NoPen)
+                return;
+            const double halfPen = devicePenWidth() / 2;
+            draw(box.adjusted(-halfPen, -halfPen, halfPen, halfPen), kShapeCost + strokeCost(perimeter),
+                 false, [&](QPainter& p) { p.drawArc(box, start16, span16); });
+        } else if (function == kPie) {
+            fillAndStroke(box, perimeter, 0, [&](QPainter& p) { p.drawPie(box, start16, span16); });
+        } else {
+            fillAndStroke(box, perimeter, 0, [&](QPainter& p) { p.drawChord(box, start16, span16); });
+        }
         return;
     }
     case kSetPixel: {
         const QColor colour = colourRef(in);
         const int16_t y = in.s16();
         const int16_t x = in.s16();
-        painter_.fillRect(QRectF(point(x, y), QSizeF(1, 1)), colour);
+        const QRectF pixel(point(x, y), QSizeF(1, 1));
+        draw(pixel, kShapeCost, true, [&](QPainter& p) { p.fillRect(pixel, colour); });
         return;
     }
     case kTextOut: {
         const int16_t length = in.s16();
-        const uint8_t* text = in.bytes(qMax<int16_t>(length, 0) + (length & 1));
+        const std::optional<QByteArray> text = readString(in, length);
         const int16_t y = in.s16();
         const int16_t x = in.s16();
         if (text && in.ok())
-            drawText(QPointF(x, y), QByteArray(reinterpret_cast<const char*>(text), length), {});
+            drawText(QPointF(x, y), *text, {});
         return;
     }
     case kExtTextOut: {
@@ -244,12 +366,14 @@ void Player::drawRecord(uint16_t function, ByteReader& in, QByteArrayView params
         const uint16_t options = in.u16();
         if (options & 0x0006)
             in.skip(8);  // clipping or opaquing rectangle
-        const uint8_t* text = in.bytes(qMax<int16_t>(length, 0) + (length & 1));
-        QList<int16_t> advances;
-        while (advances.size() < length && in.remaining() >= 2)
-            advances.append(in.s16());
-        if (text)
-            drawText(QPointF(x, y), QByteArray(reinterpret_cast<const char*>(text), length), advances);
+        const std::optional<QByteArray> text = readString(in, length);
+        if (!text)
+            return;
+        // Character advances follow when the record holds one for every character.
+        const qsizetype advanceBytes = text->size() * 2;
+        const QByteArrayView advances =
+            in.remaining() >= advanceBytes ? QByteArrayView(in.bytes(advanceBytes), advanceBytes) : QByteArrayView();
+        drawText(QPointF(x, y), *text, advances);
         return;
     }
     case kPatBlt: {
@@ -258,8 +382,10 @@ void Player::drawRecord(uint16_t function, ByteReader& in, QByteArrayView params
         const int16_t width = in.s16();
         const int16_t top = in.s16();
         const int16_t left = in.s16();
-        if (in.ok())
-            painter_.fillRect(rect(left, top, int16_t(left + width), int16_t(top + height)), dc_.brush);
+        if (!in.ok())
+            return;
+        const QRectF area = rect(left, top, int16_t(left + width), int16_t(top + height));
+        draw(area, kShapeCost, true, [&](QPainter& p) { p.fillRect(area, dc_.brush); });
         return;
     }
     case kDibBitBlt:

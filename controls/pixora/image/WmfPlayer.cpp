@@ -4,8 +4,10 @@
 #include "BmpDecoder.h"
 #include "ByteReader.h"
 #include "WmfRecords.h"
+#include "WmfText.h"
 
 #include <cmath>
+#include <span>
 
 namespace pixora::wmf {
 
@@ -53,8 +55,7 @@ Qt::PenStyle penStyle(uint16_t style)
     }
 }
 
-// Each rectangle is merged into the clip one at a time, so a damaged record claiming a huge count must not make
-// that quadratic; real regions are a handful of scans.
+// A damaged record may claim any number of rectangles; real regions are a handful of scans.
 constexpr int kMaxRegionRects = 4096;
 
 // A region record: a header, then scans of equal height, each a row of left/right pairs.
@@ -81,17 +82,46 @@ RegionObject readRegion(ByteReader& in)
     return region;
 }
 
+// Reading and dispatching one record, besides a unit for every four bytes of it.
+constexpr qint64 kRecordCost = 16;
+// Building a clip region or handing it to the painter, per rectangle in it.
+constexpr qint64 kRegionRectCost = 64;
+constexpr int kMaxClipRects = 1024;
+// While measuring nothing limits where a picture can draw but the coordinates' own range.
+constexpr double kFarPixels = 1 << 24;
+
+// Unites rectangles pairwise, halves at a time: one at a time would be quadratic.
+QRegion uniteAll(std::span<const QRect> rects)
+{
+    if (rects.size() <= 4) {
+        QRegion region;
+        for (const QRect& r : rects)
+            region += r;
+        return region;
+    }
+    const size_t half = rects.size() / 2;
+    return uniteAll(rects.first(half)).united(uniteAll(rects.subspan(half)));
+}
+
 } // namespace
 
-Player::Player(QPainter& painter, const QRectF& frame, const QRectF& initialWindow, int objectCount,
-               std::optional<double> fixedScale)
-    : painter_(painter), frame_(frame), fixedScale_(fixedScale)
+Player::Player(const Setup& setup, WorkBudget& budget)
+    : frame_(setup.frame),
+      canvas_(-kFarPixels, -kFarPixels, 2 * kFarPixels, 2 * kFarPixels),
+      fixedScale_(setup.fixedScale),
+      budget_(budget)
 {
-    dc_.windowOrigin = initialWindow.topLeft();
-    dc_.windowExtent = initialWindow.size();
-    objects_.resize(qBound(0, objectCount, 65535));
+    dc_.windowOrigin = setup.initialWindow.topLeft();
+    dc_.windowExtent = setup.initialWindow.size();
+    objects_.resize(qBound(0, setup.objectCount, 65535));
     dc_.font.font.setPixelSize(12);
     dc_.font.height = 12;
+}
+
+Player::Player(QPainter& painter, const Setup& setup, WorkBudget& budget) : Player(setup, budget)
+{
+    painter_ = &painter;
+    canvas_ = QRectF(0, 0, painter.device()->width(), painter.device()->height());
 }
 
 QTransform Player::toDevice() const
@@ -118,6 +148,11 @@ double Player::deviceScale() const
     return std::sqrt(std::abs(t.m11() * t.m22()));
 }
 
+double Player::devicePenWidth() const
+{
+    return std::max(1.0, dc_.pen.widthF() * deviceScale());
+}
+
 QRectF Player::rect(int16_t left, int16_t top, int16_t right, int16_t bottom) const
 {
     return QRectF(point(left, top), point(right, bottom)).normalized();
@@ -126,28 +161,65 @@ QRectF Player::rect(int16_t left, int16_t top, int16_t right, int16_t bottom) co
 void Player::applyState()
 {
     QPen pen = dc_.pen;
-    pen.setWidthF(dc_.pen.widthF() * deviceScale());
-    if (pen.widthF() < 1)
-        pen.setWidthF(1);
-    painter_.setPen(pen);
-    painter_.setBrush(dc_.brush);
-    painter_.setBackground(dc_.backgroundColour);
-    painter_.setBackgroundMode(dc_.opaqueBackground ? Qt::OpaqueMode : Qt::TransparentMode);
+    pen.setWidthF(devicePenWidth());
+    painter_->setPen(pen);
+    painter_->setBrush(dc_.brush);
+    painter_->setBackground(dc_.backgroundColour);
+    painter_->setBackgroundMode(dc_.opaqueBackground ? Qt::OpaqueMode : Qt::TransparentMode);
+    // Handing the painter a region is as costly as the region is complex: only when it changed.
+    if (dc_.clipId == appliedClipId_)
+        return;
+    appliedClipId_ = dc_.clipId;
+    if (dc_.clip) {
+        budget_.spend(dc_.clip->rectCount() * kRegionRectCost);
+        painter_->setClipRegion(*dc_.clip);
+    } else {
+        painter_->setClipping(false);
+    }
+}
+
+void Player::draw(const QRectF& bounds, qint64 cost, bool filled, const std::function<void(QPainter&)>& paint)
+{
+    QRectF visible = bounds & canvas_;
     if (dc_.clip)
-        painter_.setClipRegion(*dc_.clip);
-    else
-        painter_.setClipping(false);
+        visible &= QRectF(dc_.clip->boundingRect());
+    if (!painter_) {
+        drawnBounds_ |= visible;
+        return;
+    }
+    // Antialiased edges reach into the pixels around a shape.
+    visible = bounds.adjusted(-1, -1, 1, 1) & canvas_;
+    if (dc_.clip)
+        visible &= QRectF(dc_.clip->boundingRect());
+    if (visible.isEmpty())
+        return;
+    if (!budget_.spend(cost + (filled ? qint64(visible.width() * visible.height()) : 0)))
+        return;
+    applyState();
+    paint(*painter_);
 }
 
 void Player::addObject(GraphicsObject object)
 {
-    // A full table drops the object, as the system's own player does.
-    for (GraphicsObject& slot : objects_) {
-        if (std::holds_alternative<std::monostate>(slot)) {
-            slot = std::move(object);
-            return;
-        }
+    // The lowest free slot takes it; a full table drops the object, as the system's own player does.
+    int slot = firstUnusedSlot_;
+    if (!freedSlots_.empty()) {
+        slot = freedSlots_.top();
+        freedSlots_.pop();
+    } else if (firstUnusedSlot_ < objects_.size()) {
+        ++firstUnusedSlot_;
+    } else {
+        return;
     }
+    objects_[slot] = std::move(object);
+}
+
+void Player::deleteObject(int index)
+{
+    if (index < 0 || index >= objects_.size() || std::holds_alternative<std::monostate>(objects_[index]))
+        return;
+    objects_[index] = std::monostate{};
+    freedSlots_.push(index);
 }
 
 void Player::selectObject(int index)
@@ -165,32 +237,63 @@ void Player::selectObject(int index)
         selectClipRegion(index);
 }
 
+void Player::setClip(std::optional<QRegion> clip)
+{
+    dc_.clip = std::move(clip);
+    dc_.clipId = ++lastClipId_;
+}
+
 void Player::selectClipRegion(int index)
 {
     // The region becomes the whole clip, mapped to the device as it stands now; anything else clears the clip.
-    const auto* region = index >= 0 && index < objects_.size() ? std::get_if<RegionObject>(&objects_[index]) : nullptr;
+    auto* region = index >= 0 && index < objects_.size() ? std::get_if<RegionObject>(&objects_[index]) : nullptr;
     if (!region) {
-        dc_.clip.reset();
+        setClip(std::nullopt);
         return;
     }
-    QRegion clip;
-    for (const QRect& r : region->logicalRects)
-        clip += rect(int16_t(r.left()), int16_t(r.top()), int16_t(r.left() + r.width()), int16_t(r.top() + r.height()))
-                    .toAlignedRect();
-    dc_.clip = clip;
-}
-
-void Player::deleteObject(int index)
-{
-    if (index >= 0 && index < objects_.size())
-        objects_[index] = std::monostate{};
+    const QTransform mapping = toDevice();
+    if (!region->cachedDeviceRegion || region->cachedMapping != mapping) {
+        QList<QRect> deviceRects;
+        QRectF bounds;
+        for (const QRect& r : region->logicalRects) {
+            const QRectF device = mapping.mapRect(QRectF(r)) & canvas_;
+            if (!device.isEmpty())
+                deviceRects.append(device.toAlignedRect());
+        }
+        // Measuring needs only where the clip reaches.
+        if (!painter_) {
+            QRect reach;
+            for (const QRect& r : deviceRects)
+                reach |= r;
+            region->cachedDeviceRegion = QRegion(reach);
+        } else {
+            budget_.spend(deviceRects.size() * kRegionRectCost);
+            region->cachedDeviceRegion = uniteAll(deviceRects);
+        }
+        region->cachedMapping = mapping;
+    }
+    setClip(*region->cachedDeviceRegion);
 }
 
 void Player::intersectClip(const QRectF& deviceRect, bool exclude)
 {
-    const QRegion area(deviceRect.toAlignedRect());
-    const QRegion current = dc_.clip.value_or(QRegion(frame_.toAlignedRect()));
-    dc_.clip = exclude ? current.subtracted(area) : current.intersected(area);
+    const QRect area = (deviceRect & canvas_).toAlignedRect();
+    const QRegion current = dc_.clip.value_or(QRegion(canvas_.toAlignedRect()));
+    if (!painter_) {
+        // Measuring needs only where the clip reaches: cutting a hole leaves that as it was.
+        if (!exclude)
+            setClip(current.boundingRect() & area);
+        return;
+    }
+    const QRegion clip = exclude ? current.subtracted(area) : current.intersected(area);
+    // Every hole cut makes the clip finer and the next cut slower: past real pictures' needs
+    // it is refused instead.
+    if (clip.rectCount() > std::max(kMaxClipRects, current.rectCount())) {
+        budget_.spendAll();
+        return;
+    }
+    budget_.spend((current.rectCount() + clip.rectCount()) * kRegionRectCost);
+    setClip(clip);
 }
 
 void Player::playRecord(uint16_t function, QByteArrayView params)
@@ -268,8 +371,10 @@ void Player::playRecord(uint16_t function, QByteArrayView params)
     }
     case kDibCreatePatternBrush: {
         in.skip(4);  // style, colour usage
-        const DecodeResult pattern = decodeDib(params.sliced(qMin<qsizetype>(4, params.size())));
-        addObject(BrushObject{pattern.errorCode == kImageOk ? QBrush(pattern.image) : QBrush(Qt::gray)});
+        // Measuring needs to know only that the brush fills.
+        const std::optional<QImage> pattern =
+            painter_ ? decodeBitmap(params.sliced(qMin<qsizetype>(4, params.size()))) : std::nullopt;
+        addObject(BrushObject{pattern ? QBrush(*pattern) : QBrush(Qt::gray)});
         return;
     }
     case kCreateFontIndirect: {
@@ -286,7 +391,8 @@ void Player::playRecord(uint16_t function, QByteArrayView params)
         in.skip(4);  // precision, clipping, quality, pitch and family
         const QByteArrayView rest = params.sliced(qMin<qsizetype>(18, params.size()));
         const qsizetype nameEnd = rest.indexOf('\0');
-        font.font.setFamily(QString::fromLatin1(rest.first(nameEnd < 0 ? qMin<qsizetype>(rest.size(), 32) : nameEnd)));
+        font.font = textFont(QString::fromLatin1(rest.first(nameEnd < 0 ? qMin<qsizetype>(rest.size(), 32) : nameEnd)),
+                             font.symbol);
         font.font.setWeight(weight >= 600 ? QFont::Bold : QFont::Normal);
         font.font.setItalic(italic);
         font.font.setUnderline(underline);
@@ -322,25 +428,27 @@ void Player::playRecord(uint16_t function, QByteArrayView params)
     default: break;
     }
 
-    applyState();
     drawRecord(function, in, params);
 }
 
-bool Player::play(QByteArrayView records)
+PlayResult Player::play(QByteArrayView records)
 {
     ByteReader in(records);
     while (in.remaining() >= kRecordHeaderBytes) {
         const uint32_t sizeWords = in.u32();
         const uint16_t function = in.u16();
         if (function == kEof)
-            return true;
+            return PlayResult::Complete;
         const qint64 paramBytes = qint64(sizeWords) * 2 - kRecordHeaderBytes;
         if (sizeWords < 3 || paramBytes > in.remaining())
-            return false;
+            return PlayResult::Damaged;
         const QByteArrayView params(reinterpret_cast<const char*>(in.bytes(paramBytes)), paramBytes);
-        playRecord(function, params);
+        if (budget_.spend(kRecordCost + paramBytes / 4))
+            playRecord(function, params);
+        if (budget_.exhausted())
+            return PlayResult::TooMuchWork;
     }
-    return false;
+    return PlayResult::Damaged;
 }
 
 } // namespace pixora::wmf

@@ -1,5 +1,7 @@
 #include "WmfText.h"
 
+#include <QFontDatabase>
+#include <QFontInfo>
 #include <QFontMetricsF>
 #include <QHash>
 
@@ -32,6 +34,22 @@ QString symbolText(const QByteArray& bytes)
             text += QChar(kOthers.value(code, char16_t(code)));
     }
     return text;
+}
+
+QFont textFont(const QString& family, bool symbolCharset)
+{
+    QFont font;
+    font.setStyleHint(QFont::SansSerif);
+    if (symbolCharset) {
+        font.setFamily(QStringLiteral("serif"));
+        font.setStyleHint(QFont::Serif);
+        return font;
+    }
+    font.setFamily(family);
+    const QList<QFontDatabase::WritingSystem> systems = QFontDatabase::writingSystems(QFontInfo(font).family());
+    if (!systems.isEmpty() && !systems.contains(QFontDatabase::Latin))
+        font.setFamily(QStringLiteral("sans-serif"));
+    return font;
 }
 
 int fontPixelSize(const QFont& font, double height)

@@ -9,6 +9,12 @@ namespace pixora::wmf {
 // operators and bracket pieces they stand for.
 QString symbolText(const QByteArray& bytes);
 
+// The font for a face name of a metafile. Symbol-charset text is drawn mapped to Unicode, so
+// in a serif face with Greek letters (the Symbol face's own design) rather than a font with
+// symbol encoding; a name that resolves to a font without Latin letters (a dingbat font
+// standing in for a face not installed) falls back to the generic face.
+QFont textFont(const QString& family, bool symbolCharset);
+
 // Windows font heights: negative is the character (em) height, positive the cell height,
 // which includes the internal leading. Returns Qt's pixel size for a height in pixels.
 int fontPixelSize(const QFont& font, double height);
