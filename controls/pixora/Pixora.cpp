@@ -1,6 +1,7 @@
 #include "Pixora.h"
 
 #include "ColourValue.h"
+#include "EffectReveal.h"
 #include "Frame.h"
 #include "NumberText.h"
 #include "Twips.h"
@@ -244,6 +245,16 @@ void Pixora::revealWithEffects(const QImage& from)
 bool Pixora::effectRunning() const
 {
     return reveal_->isRunning();
+}
+
+int Pixora::CancelMode() const
+{
+    return reveal_->cancelMode();
+}
+
+void Pixora::setCancelMode(int mode)
+{
+    reveal_->setCancelMode(mode);
 }
 
 void Pixora::paintEvent(QPaintEvent*)

@@ -1,5 +1,4 @@
 #pragma once
-#include "EffectReveal.h"
 #include "EffectSettingsOf.h"
 #include "Frame.h"
 #include "PicturePipeline.h"
@@ -7,6 +6,7 @@
 #include <QImage>
 #include <QWidget>
 
+class EffectReveal;
 class QPainter;
 
 // The image control: loads a file synchronously when FileName is set, shows it at its natural size, stretched or
@@ -112,8 +112,8 @@ public:
     void setPaletteType(int type) { load_.paletteType = type; }
     int DitherType() const { return load_.ditherType; }
     void setDitherType(int type) { load_.ditherType = type; }
-    int CancelMode() const { return reveal_->cancelMode(); }
-    void setCancelMode(int mode) { reveal_->setCancelMode(mode); }
+    int CancelMode() const;
+    void setCancelMode(int mode);
     bool effectRunning() const;
 
     int BorderWidth() const { return frame_.borderWidth; }
