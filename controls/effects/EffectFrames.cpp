@@ -29,9 +29,15 @@ void paintWand(QImage& out, int effect, int step, int grain, const FrameStyle& s
     case Effect::TopToBottom: band(p); break;
     case Effect::BottomToTop: band(H - p - w); break;
     case Effect::HorizontalWipeIn: column(p); column(W - p - w); break;
-    case Effect::HorizontalWipeOut: column(W / 2 - std::min(p, halfW) - w); column((W - 1) / 2 + std::min(p, halfW) + 1); break;
+    case Effect::HorizontalWipeOut:
+        column(W / 2 - std::min(p, halfW) - w);
+        column((W - 1) / 2 + std::min(p, halfW) + 1);
+        break;
     case Effect::VerticalWipeIn: band(p); band(H - p - w); break;
-    case Effect::VerticalWipeOut: band(H / 2 - std::min(p, halfH) - w); band((H - 1) / 2 + std::min(p, halfH) + 1); break;
+    case Effect::VerticalWipeOut:
+        band(H / 2 - std::min(p, halfH) - w);
+        band((H - 1) / 2 + std::min(p, halfH) + 1);
+        break;
     default: break;
     }
 }

@@ -120,7 +120,10 @@ struct Shape {
         return horizontal ? std::floor(std::abs(x - cx)) : std::floor(std::abs(y - cy));
     }
     // Distance to the nearer of the middles of the left and right sides.
-    double fromSideMiddles(int x, int y) const { return std::min(std::hypot(x + 0.5, y - cy), std::hypot(W - 0.5 - x, y - cy)); }
+    double fromSideMiddles(int x, int y) const
+    {
+        return std::min(std::hypot(x + 0.5, y - cy), std::hypot(W - 0.5 - x, y - cy));
+    }
     double clockAngle(int x, int y, bool clockwise) const { return angleFrom(x, y, cx, cy, clockwise); }
 };
 
@@ -134,7 +137,8 @@ struct Builder {
         map.width = s.W;
         map.height = s.H;
         // Left uninitialised: every effect writes every pixel.
-        map.rank = recycled ? std::move(recycled) : std::unique_ptr<std::uint16_t[]>(new std::uint16_t[pixelCount(size)]);
+        map.rank
+            = recycled ? std::move(recycled) : std::unique_ptr<std::uint16_t[]>(new std::uint16_t[pixelCount(size)]);
     }
 
     // Pixels turn in the order of `d` (a distance in pixels, 0 <= d < extent), `grain` pixels per step.
@@ -185,7 +189,8 @@ void randomDrift(Builder& b, const Shape& s, Side side, bool cells)
 }
 
 // Double pass: the even bands turn in a first pass, the odd bands in a second, each pass by `distance`.
-template <class Distance> void doublePass(Builder& b, const Shape& s, bool horizontalBands, double extent, Distance distance)
+template <class Distance>
+void doublePass(Builder& b, const Shape& s, bool horizontalBands, double extent, Distance distance)
 {
     b.byDistance(2 * extent, [=](int x, int y) {
         const int band = horizontalBands ? y / s.bandH : x / s.bandW;
@@ -226,7 +231,8 @@ void growingBlind(Builder& b, const Shape& s, Side side)
         fraction[std::size_t(at)] = std::min(0.999999, (at - start) / (unit * (slat + 1)));
     }
     const double widest = unit * kGrowingSlats;
-    b.byDistance(widest, [=, &fraction](int x, int y) { return fraction[std::size_t(s.fromSide(side, x, y))] * widest; });
+    b.byDistance(
+        widest, [=, &fraction](int x, int y) { return fraction[std::size_t(s.fromSide(side, x, y))] * widest; });
 }
 
 template <class AngleFraction> void sweep(Builder& b, const Shape& s, double extentScale, AngleFraction angleFraction)
@@ -272,99 +278,175 @@ struct MaskRow {
 
 // Every mask effect and how its rank map is laid out; an effect not listed is not a mask effect.
 constexpr MaskRow kMaskRows[] = {
-    {Effect::LeftToRight, [](Builder& b, const Shape& s) { b.byDistance(s.W, [=](int x, int y) { return s.fromSide(Left, x, y); }); }},
-    {Effect::RightToLeft, [](Builder& b, const Shape& s) { b.byDistance(s.W, [=](int x, int y) { return s.fromSide(Right, x, y); }); }},
-    {Effect::TopToBottom, [](Builder& b, const Shape& s) { b.byDistance(s.H, [=](int x, int y) { return s.fromSide(Top, x, y); }); }},
-    {Effect::BottomToTop, [](Builder& b, const Shape& s) { b.byDistance(s.H, [=](int x, int y) { return s.fromSide(Bottom, x, y); }); }},
-    {Effect::HorizontalWipeIn, [](Builder& b, const Shape& s) { b.byDistance((s.W + 1) / 2, [=](int x, int y) { return s.wipeIn(x, y, true); }); }},
-    {Effect::HorizontalWipeOut, [](Builder& b, const Shape& s) { b.byDistance((s.W + 1) / 2, [=](int x, int y) { return s.wipeOut(x, y, true); }); }},
-    {Effect::VerticalWipeIn, [](Builder& b, const Shape& s) { b.byDistance((s.H + 1) / 2, [=](int x, int y) { return s.wipeIn(x, y, false); }); }},
-    {Effect::VerticalWipeOut, [](Builder& b, const Shape& s) { b.byDistance((s.H + 1) / 2, [=](int x, int y) { return s.wipeOut(x, y, false); }); }},
-    {Effect::DiagonalTLBR, [](Builder& b, const Shape& s) { b.byDistance(s.diagonal, [=](int x, int y) { return x + y; }); }},
-    {Effect::DiagonalBLTR, [](Builder& b, const Shape& s) { b.byDistance(s.diagonal, [=](int x, int y) { return x + (s.H - 1 - y); }); }},
-    {Effect::DiagonalTRBL, [](Builder& b, const Shape& s) { b.byDistance(s.diagonal, [=](int x, int y) { return (s.W - 1 - x) + y; }); }},
-    {Effect::DiagonalBRTL, [](Builder& b, const Shape& s) { b.byDistance(s.diagonal, [=](int x, int y) { return (s.W - 1 - x) + (s.H - 1 - y); }); }},
-    {Effect::DoubleDiagTLBR, [](Builder& b, const Shape& s) {
-         b.byDistance(s.diagonal / 2 + 1, [=](int x, int y) { return std::min(x + y, (s.W - 1 - x) + (s.H - 1 - y)); });
-     }},
-    {Effect::DoubleDiagTRBL, [](Builder& b, const Shape& s) {
-         b.byDistance(s.diagonal / 2 + 1, [=](int x, int y) { return std::min((s.W - 1 - x) + y, x + (s.H - 1 - y)); });
-     }},
-    {Effect::DiagonalOutTLBR, [](Builder& b, const Shape& s) {
-         b.byDistance(s.diagonal / 2 + 1, [=](int x, int y) { return std::abs(x + y - (s.W + s.H - 2) / 2.0); });
-     }},
-    {Effect::DiagonalOutTRBL, [](Builder& b, const Shape& s) {
-         b.byDistance(s.diagonal / 2 + 1, [=](int x, int y) { return std::abs((s.W - 1 - x) + y - (s.W + s.H - 2) / 2.0); });
-     }},
-    {Effect::DiagonalQuad, [](Builder& b, const Shape& s) {
-         const int qw = (s.W + 1) / 2, qh = (s.H + 1) / 2;
-         b.byDistance(qw + qh - 1, [=](int x, int y) { return x % qw + y % qh; });
-     }},
-    {Effect::Explode, [](Builder& b, const Shape& s) {
-         b.byDistance(s.halfLonger, [=](int x, int y) { return s.boxOut(x, y) * s.halfLonger * 0.999; });
-     }},
-    {Effect::Implode, [](Builder& b, const Shape& s) {
-         b.byDistance(s.halfLonger, [=](int x, int y) { return (1 - s.boxOut(x, y)) * s.halfLonger * 0.999; });
-     }},
-    {Effect::CornersOut, [](Builder& b, const Shape& s) {
-         b.byDistance(s.halfLonger, [=](int x, int y) {
-             return std::max(std::min(x, s.W - 1 - x) / s.halfW, std::min(y, s.H - 1 - y) / s.halfH) * s.halfLonger;
-         });
-     }},
-    {Effect::HorizInterlace, [](Builder& b, const Shape& s) { b.byDistance(s.W, [=](int x, int y) { return (y / s.g) % 2 ? s.W - 1 - x : x; }); }},
-    {Effect::VertInterlace, [](Builder& b, const Shape& s) { b.byDistance(s.H, [=](int x, int y) { return (x / s.g) % 2 ? s.H - 1 - y : y; }); }},
-    {Effect::HorizDoublePass2, [](Builder& b, const Shape& s) {
-         b.byDistance(2 * s.W, [=](int x, int y) { return (y / s.g) % 2 ? s.W + (s.W - 1 - x) : x; });
-     }},
-    {Effect::VertDoublePass2, [](Builder& b, const Shape& s) {
-         b.byDistance(2 * s.H, [=](int x, int y) { return (x / s.g) % 2 ? s.H + (s.H - 1 - y) : y; });
-     }},
+    {Effect::LeftToRight,
+        [](Builder& b, const Shape& s) { b.byDistance(s.W, [=](int x, int y) { return s.fromSide(Left, x, y); }); }},
+    {Effect::RightToLeft,
+        [](Builder& b, const Shape& s) { b.byDistance(s.W, [=](int x, int y) { return s.fromSide(Right, x, y); }); }},
+    {Effect::TopToBottom,
+        [](Builder& b, const Shape& s) { b.byDistance(s.H, [=](int x, int y) { return s.fromSide(Top, x, y); }); }},
+    {Effect::BottomToTop,
+        [](Builder& b, const Shape& s) { b.byDistance(s.H, [=](int x, int y) { return s.fromSide(Bottom, x, y); }); }},
+    {Effect::HorizontalWipeIn,
+        [](Builder& b, const Shape& s) {
+            b.byDistance((s.W + 1) / 2, [=](int x, int y) { return s.wipeIn(x, y, true); });
+        }},
+    {Effect::HorizontalWipeOut,
+        [](Builder& b, const Shape& s) {
+            b.byDistance((s.W + 1) / 2, [=](int x, int y) { return s.wipeOut(x, y, true); });
+        }},
+    {Effect::VerticalWipeIn,
+        [](Builder& b, const Shape& s) {
+            b.byDistance((s.H + 1) / 2, [=](int x, int y) { return s.wipeIn(x, y, false); });
+        }},
+    {Effect::VerticalWipeOut,
+        [](Builder& b, const Shape& s) {
+            b.byDistance((s.H + 1) / 2, [=](int x, int y) { return s.wipeOut(x, y, false); });
+        }},
+    {Effect::DiagonalTLBR,
+        [](Builder& b, const Shape& s) { b.byDistance(s.diagonal, [=](int x, int y) { return x + y; }); }},
+    {Effect::DiagonalBLTR,
+        [](Builder& b, const Shape& s) { b.byDistance(s.diagonal, [=](int x, int y) { return x + (s.H - 1 - y); }); }},
+    {Effect::DiagonalTRBL,
+        [](Builder& b, const Shape& s) { b.byDistance(s.diagonal, [=](int x, int y) { return (s.W - 1 - x) + y; }); }},
+    {Effect::DiagonalBRTL,
+        [](Builder& b, const Shape& s) {
+            b.byDistance(s.diagonal, [=](int x, int y) { return (s.W - 1 - x) + (s.H - 1 - y); });
+        }},
+    {Effect::DoubleDiagTLBR,
+        [](Builder& b, const Shape& s) {
+            b.byDistance(
+                s.diagonal / 2 + 1, [=](int x, int y) { return std::min(x + y, (s.W - 1 - x) + (s.H - 1 - y)); });
+        }},
+    {Effect::DoubleDiagTRBL,
+        [](Builder& b, const Shape& s) {
+            b.byDistance(
+                s.diagonal / 2 + 1, [=](int x, int y) { return std::min((s.W - 1 - x) + y, x + (s.H - 1 - y)); });
+        }},
+    {Effect::DiagonalOutTLBR,
+        [](Builder& b, const Shape& s) {
+            b.byDistance(s.diagonal / 2 + 1, [=](int x, int y) { return std::abs(x + y - (s.W + s.H - 2) / 2.0); });
+        }},
+    {Effect::DiagonalOutTRBL,
+        [](Builder& b, const Shape& s) {
+            b.byDistance(
+                s.diagonal / 2 + 1, [=](int x, int y) { return std::abs((s.W - 1 - x) + y - (s.W + s.H - 2) / 2.0); });
+        }},
+    {Effect::DiagonalQuad,
+        [](Builder& b, const Shape& s) {
+            const int qw = (s.W + 1) / 2, qh = (s.H + 1) / 2;
+            b.byDistance(qw + qh - 1, [=](int x, int y) { return x % qw + y % qh; });
+        }},
+    {Effect::Explode,
+        [](Builder& b, const Shape& s) {
+            b.byDistance(s.halfLonger, [=](int x, int y) { return s.boxOut(x, y) * s.halfLonger * 0.999; });
+        }},
+    {Effect::Implode,
+        [](Builder& b, const Shape& s) {
+            b.byDistance(s.halfLonger, [=](int x, int y) { return (1 - s.boxOut(x, y)) * s.halfLonger * 0.999; });
+        }},
+    {Effect::CornersOut,
+        [](Builder& b, const Shape& s) {
+            b.byDistance(s.halfLonger, [=](int x, int y) {
+                return std::max(std::min(x, s.W - 1 - x) / s.halfW, std::min(y, s.H - 1 - y) / s.halfH) * s.halfLonger;
+            });
+        }},
+    {Effect::HorizInterlace,
+        [](Builder& b, const Shape& s) {
+            b.byDistance(s.W, [=](int x, int y) { return (y / s.g) % 2 ? s.W - 1 - x : x; });
+        }},
+    {Effect::VertInterlace,
+        [](Builder& b, const Shape& s) {
+            b.byDistance(s.H, [=](int x, int y) { return (x / s.g) % 2 ? s.H - 1 - y : y; });
+        }},
+    {Effect::HorizDoublePass2,
+        [](Builder& b, const Shape& s) {
+            b.byDistance(2 * s.W, [=](int x, int y) { return (y / s.g) % 2 ? s.W + (s.W - 1 - x) : x; });
+        }},
+    {Effect::VertDoublePass2,
+        [](Builder& b, const Shape& s) {
+            b.byDistance(2 * s.H, [=](int x, int y) { return (x / s.g) % 2 ? s.H + (s.H - 1 - y) : y; });
+        }},
     {Effect::HorizDoublePass, [](Builder& b, const Shape& s) { linesBothWays(b, s, true); }},
     {Effect::VertDoublePass, [](Builder& b, const Shape& s) { linesBothWays(b, s, false); }},
-    {Effect::RandomLines, [](Builder& b, const Shape& s) {
-         b.byKey(b.stepsAlong(s.H), [=](int, int y) { return random01(y / s.g, 0, int(Effect::RandomLines)); });
-     }},
-    {Effect::HorizontalBlind, [](Builder& b, const Shape& s) { b.byDistance(s.blindH, [=](int, int y) { return y % s.blindH; }); }},
-    {Effect::VerticalBlind, [](Builder& b, const Shape& s) { b.byDistance(s.blindW, [=](int x, int) { return x % s.blindW; }); }},
-    {Effect::DoubleBlind, [](Builder& b, const Shape& s) {
-         // Each blind opens from 0 to 1 of its own width, both sets together, so the last pixel turns at the end.
-         const int extent = std::max(s.blindH, s.blindW);
-         auto opened = [](int at, int blind) { return blind > 1 ? double(at % blind) / (blind - 1) : 1.0; };
-         b.byDistance(extent, [=](int x, int y) { return std::min(opened(y, s.blindH), opened(x, s.blindW)) * (extent - 1); });
-     }},
+    {Effect::RandomLines,
+        [](Builder& b, const Shape& s) {
+            b.byKey(b.stepsAlong(s.H), [=](int, int y) { return random01(y / s.g, 0, int(Effect::RandomLines)); });
+        }},
+    {Effect::HorizontalBlind,
+        [](Builder& b, const Shape& s) { b.byDistance(s.blindH, [=](int, int y) { return y % s.blindH; }); }},
+    {Effect::VerticalBlind,
+        [](Builder& b, const Shape& s) { b.byDistance(s.blindW, [=](int x, int) { return x % s.blindW; }); }},
+    {Effect::DoubleBlind,
+        [](Builder& b, const Shape& s) {
+            // Each blind opens from 0 to 1 of its own width, both sets together, so the last pixel turns at the end.
+            const int extent = std::max(s.blindH, s.blindW);
+            auto opened = [](int at, int blind) { return blind > 1 ? double(at % blind) / (blind - 1) : 1.0; };
+            b.byDistance(extent,
+                [=](int x, int y) { return std::min(opened(y, s.blindH), opened(x, s.blindW)) * (extent - 1); });
+        }},
     {Effect::SwirlIn, [](Builder& b, const Shape& s) { swirl(b, s, true); }},
     {Effect::SwirlOut, [](Builder& b, const Shape& s) { swirl(b, s, false); }},
-    {Effect::RandomBlock, [](Builder& b, const Shape& s) {
-         b.byKey(b.stepsAlong(std::max(s.W, s.H)), [=](int x, int y) { return random01(x / s.g, y / s.g, int(Effect::RandomBlock)); });
-     }},
-    {Effect::Checkerboard, [](Builder& b, const Shape& s) {
-         const int square = std::max(2, (std::min(s.W, s.H) + kBoardSquares - 1) / kBoardSquares);
-         b.byDistance(2 * square, [=](int x, int y) { return y % square + ((x / square + y / square) % 2) * square; });
-     }},
-    {Effect::VertDoubleWipe, [](Builder& b, const Shape& s) { b.byDistance(s.H, [=](int x, int y) { return x < s.halfW ? y : s.H - 1 - y; }); }},
-    {Effect::HorizDoubleWipe, [](Builder& b, const Shape& s) { b.byDistance(s.W, [=](int x, int y) { return y < s.halfH ? x : s.W - 1 - x; }); }},
-    {Effect::Kaleidoscope, [](Builder& b, const Shape& s) {
-         // Random blocks in one quarter, mirrored into the other three.
-         const int qw = (s.W + 1) / 2, qh = (s.H + 1) / 2;
-         b.byKey(b.stepsAlong(std::max(qw, qh)), [=](int x, int y) {
-             return random01(std::min(x, s.W - 1 - x) / s.g, std::min(y, s.H - 1 - y) / s.g, int(Effect::Kaleidoscope));
-         });
-     }},
+    {Effect::RandomBlock,
+        [](Builder& b, const Shape& s) {
+            b.byKey(b.stepsAlong(std::max(s.W, s.H)),
+                [=](int x, int y) { return random01(x / s.g, y / s.g, int(Effect::RandomBlock)); });
+        }},
+    {Effect::Checkerboard,
+        [](Builder& b, const Shape& s) {
+            const int square = std::max(2, (std::min(s.W, s.H) + kBoardSquares - 1) / kBoardSquares);
+            b.byDistance(
+                2 * square, [=](int x, int y) { return y % square + ((x / square + y / square) % 2) * square; });
+        }},
+    {Effect::VertDoubleWipe,
+        [](Builder& b, const Shape& s) {
+            b.byDistance(s.H, [=](int x, int y) { return x < s.halfW ? y : s.H - 1 - y; });
+        }},
+    {Effect::HorizDoubleWipe,
+        [](Builder& b, const Shape& s) {
+            b.byDistance(s.W, [=](int x, int y) { return y < s.halfH ? x : s.W - 1 - x; });
+        }},
+    {Effect::Kaleidoscope,
+        [](Builder& b, const Shape& s) {
+            // Random blocks in one quarter, mirrored into the other three.
+            const int qw = (s.W + 1) / 2, qh = (s.H + 1) / 2;
+            b.byKey(b.stepsAlong(std::max(qw, qh)), [=](int x, int y) {
+                return random01(
+                    std::min(x, s.W - 1 - x) / s.g, std::min(y, s.H - 1 - y) / s.g, int(Effect::Kaleidoscope));
+            });
+        }},
     // The cross fills the picture once its arms span the shorter side.
-    {Effect::DoubleWipeOut, [](Builder& b, const Shape& s) {
-         b.byDistance((std::min(s.W, s.H) + 1) / 2, [=](int x, int y) { return std::min(s.wipeOut(x, y, true), s.wipeOut(x, y, false)); });
-     }},
-    {Effect::DoubleWipeIn, [](Builder& b, const Shape& s) {
-         b.byDistance((std::min(s.W, s.H) + 1) / 2, [=](int x, int y) { return std::min(s.wipeIn(x, y, true), s.wipeIn(x, y, false)); });
-     }},
-    {Effect::Drip, [](Builder& b, const Shape& s) {
-         // Columns one grain wide run down from the top, each starting a little later than the next.
-         b.byDistance(s.H * 1.5, [=](int x, int y) { return y + random01(x / s.g, 0, int(Effect::Drip)) * s.H * 0.5; });
-     }},
-    {Effect::DoubleDiagUp, [](Builder& b, const Shape& s) { b.byDistance(s.H + s.halfW, [=](int x, int y) { return (s.H - 1 - y) + std::abs(x - s.cx); }); }},
-    {Effect::DoubleDiagDown, [](Builder& b, const Shape& s) { b.byDistance(s.H + s.halfW, [=](int x, int y) { return y + std::abs(x - s.cx); }); }},
-    {Effect::DoubleDiagLeft, [](Builder& b, const Shape& s) { b.byDistance(s.W + s.halfH, [=](int x, int y) { return (s.W - 1 - x) + std::abs(y - s.cy); }); }},
-    {Effect::DoubleDiagRight, [](Builder& b, const Shape& s) { b.byDistance(s.W + s.halfH, [=](int x, int y) { return x + std::abs(y - s.cy); }); }},
+    {Effect::DoubleWipeOut,
+        [](Builder& b, const Shape& s) {
+            b.byDistance((std::min(s.W, s.H) + 1) / 2,
+                [=](int x, int y) { return std::min(s.wipeOut(x, y, true), s.wipeOut(x, y, false)); });
+        }},
+    {Effect::DoubleWipeIn,
+        [](Builder& b, const Shape& s) {
+            b.byDistance((std::min(s.W, s.H) + 1) / 2,
+                [=](int x, int y) { return std::min(s.wipeIn(x, y, true), s.wipeIn(x, y, false)); });
+        }},
+    {Effect::Drip,
+        [](Builder& b, const Shape& s) {
+            // Columns one grain wide run down from the top, each starting a little later than the next.
+            b.byDistance(
+                s.H * 1.5, [=](int x, int y) { return y + random01(x / s.g, 0, int(Effect::Drip)) * s.H * 0.5; });
+        }},
+    {Effect::DoubleDiagUp,
+        [](Builder& b, const Shape& s) {
+            b.byDistance(s.H + s.halfW, [=](int x, int y) { return (s.H - 1 - y) + std::abs(x - s.cx); });
+        }},
+    {Effect::DoubleDiagDown,
+        [](Builder& b, const Shape& s) {
+            b.byDistance(s.H + s.halfW, [=](int x, int y) { return y + std::abs(x - s.cx); });
+        }},
+    {Effect::DoubleDiagLeft,
+        [](Builder& b, const Shape& s) {
+            b.byDistance(s.W + s.halfH, [=](int x, int y) { return (s.W - 1 - x) + std::abs(y - s.cy); });
+        }},
+    {Effect::DoubleDiagRight,
+        [](Builder& b, const Shape& s) {
+            b.byDistance(s.W + s.halfH, [=](int x, int y) { return x + std::abs(y - s.cy); });
+        }},
     {Effect::RandomBarsUp, [](Builder& b, const Shape& s) { randomDrift(b, s, Bottom, false); }},
     {Effect::RandomBarsDown, [](Builder& b, const Shape& s) { randomDrift(b, s, Top, false); }},
     {Effect::RandomBarsLeft, [](Builder& b, const Shape& s) { randomDrift(b, s, Right, false); }},
@@ -373,32 +455,46 @@ constexpr MaskRow kMaskRows[] = {
     {Effect::SparkleDown, [](Builder& b, const Shape& s) { randomDrift(b, s, Top, true); }},
     {Effect::SparkleLeft, [](Builder& b, const Shape& s) { randomDrift(b, s, Right, true); }},
     {Effect::SparkleRight, [](Builder& b, const Shape& s) { randomDrift(b, s, Left, true); }},
-    {Effect::Clockwise, [](Builder& b, const Shape& s) {
-         sweep(b, s, 1.0, [=](int x, int y) { return s.clockAngle(x, y, true) / (2 * std::numbers::pi); });
-     }},
-    {Effect::Counterclockwise, [](Builder& b, const Shape& s) {
-         sweep(b, s, 1.0, [=](int x, int y) { return s.clockAngle(x, y, false) / (2 * std::numbers::pi); });
-     }},
-    {Effect::SemicircleRL, [](Builder& b, const Shape& s) {
-         sweep(b, s, 0.5, [=](int x, int y) { return fastAtan2(s.H - y - 0.5, x - s.cx) / std::numbers::pi * 0.999999; });
-     }},
-    {Effect::SemicircleLR, [](Builder& b, const Shape& s) {
-         sweep(b, s, 0.5, [=](int x, int y) { return fastAtan2(s.H - y - 0.5, s.cx - x) / std::numbers::pi * 0.999999; });
-     }},
-    {Effect::SemicircleIn, [](Builder& b, const Shape& s) { b.byDistance(s.radius, [=](int x, int y) { return s.fromSideMiddles(x, y); }); }},
+    {Effect::Clockwise,
+        [](Builder& b, const Shape& s) {
+            sweep(b, s, 1.0, [=](int x, int y) { return s.clockAngle(x, y, true) / (2 * std::numbers::pi); });
+        }},
+    {Effect::Counterclockwise,
+        [](Builder& b, const Shape& s) {
+            sweep(b, s, 1.0, [=](int x, int y) { return s.clockAngle(x, y, false) / (2 * std::numbers::pi); });
+        }},
+    {Effect::SemicircleRL,
+        [](Builder& b, const Shape& s) {
+            sweep(b, s, 0.5,
+                [=](int x, int y) { return fastAtan2(s.H - y - 0.5, x - s.cx) / std::numbers::pi * 0.999999; });
+        }},
+    {Effect::SemicircleLR,
+        [](Builder& b, const Shape& s) {
+            sweep(b, s, 0.5,
+                [=](int x, int y) { return fastAtan2(s.H - y - 0.5, s.cx - x) / std::numbers::pi * 0.999999; });
+        }},
+    {Effect::SemicircleIn,
+        [](Builder& b, const Shape& s) {
+            b.byDistance(s.radius, [=](int x, int y) { return s.fromSideMiddles(x, y); });
+        }},
     // The reverse of Semicircle In: the old picture shrinks into two half discs on the left and right sides.
-    {Effect::SemicircleOut, [](Builder& b, const Shape& s) {
-         b.byDistance(s.radius, [=](int x, int y) { return s.radius - s.fromSideMiddles(x, y); });
-     }},
-    {Effect::DoubleClockwise, [](Builder& b, const Shape& s) {
-         sweep(b, s, 0.5, [=](int x, int y) {
-             const double a = s.clockAngle(x, y, true);
-             return (a >= std::numbers::pi ? a - std::numbers::pi : a) / std::numbers::pi;
-         });
-     }},
-    {Effect::CircularQuad, [](Builder& b, const Shape& s) {
-         b.byDistance(s.radius, [=](int x, int y) { return std::hypot(std::min(x + 0.5, s.W - 0.5 - x), std::min(y + 0.5, s.H - 0.5 - y)); });
-     }},
+    {Effect::SemicircleOut,
+        [](Builder& b, const Shape& s) {
+            b.byDistance(s.radius, [=](int x, int y) { return s.radius - s.fromSideMiddles(x, y); });
+        }},
+    {Effect::DoubleClockwise,
+        [](Builder& b, const Shape& s) {
+            sweep(b, s, 0.5, [=](int x, int y) {
+                const double a = s.clockAngle(x, y, true);
+                return (a >= std::numbers::pi ? a - std::numbers::pi : a) / std::numbers::pi;
+            });
+        }},
+    {Effect::CircularQuad,
+        [](Builder& b, const Shape& s) {
+            b.byDistance(s.radius, [=](int x, int y) {
+                return std::hypot(std::min(x + 0.5, s.W - 0.5 - x), std::min(y + 0.5, s.H - 0.5 - y));
+            });
+        }},
     {Effect::BlocksTopToBottom, [](Builder& b, const Shape& s) { blocks(b, s, true, false); }},
     {Effect::BlocksBottomToTop, [](Builder& b, const Shape& s) { blocks(b, s, true, true); }},
     {Effect::BlocksLeftToRight, [](Builder& b, const Shape& s) { blocks(b, s, false, false); }},
@@ -407,36 +503,47 @@ constexpr MaskRow kMaskRows[] = {
     {Effect::GrowingBlindBottomToTop, [](Builder& b, const Shape& s) { growingBlind(b, s, Bottom); }},
     {Effect::GrowingBlindLeftToRight, [](Builder& b, const Shape& s) { growingBlind(b, s, Left); }},
     {Effect::GrowingBlindRightToLeft, [](Builder& b, const Shape& s) { growingBlind(b, s, Right); }},
-    {Effect::DoublePassRightToLeft, [](Builder& b, const Shape& s) {
-         doublePass(b, s, true, s.W, [=](int x, int y) { return s.fromSide(Right, x, y); });
-     }},
-    {Effect::DoublePassLeftToRight, [](Builder& b, const Shape& s) {
-         doublePass(b, s, true, s.W, [=](int x, int y) { return s.fromSide(Left, x, y); });
-     }},
-    {Effect::DoublePassTopToBottom, [](Builder& b, const Shape& s) {
-         doublePass(b, s, false, s.H, [=](int x, int y) { return s.fromSide(Top, x, y); });
-     }},
-    {Effect::DoublePassBottomToTop, [](Builder& b, const Shape& s) {
-         doublePass(b, s, false, s.H, [=](int x, int y) { return s.fromSide(Bottom, x, y); });
-     }},
-    {Effect::DoublePassHorizWipeIn, [](Builder& b, const Shape& s) {
-         doublePass(b, s, true, (s.W + 1) / 2, [=](int x, int y) { return s.wipeIn(x, y, true); });
-     }},
-    {Effect::DoublePassHorizWipeOut, [](Builder& b, const Shape& s) {
-         doublePass(b, s, true, (s.W + 1) / 2, [=](int x, int y) { return s.wipeOut(x, y, true); });
-     }},
-    {Effect::DoublePassVertWipeIn, [](Builder& b, const Shape& s) {
-         doublePass(b, s, false, (s.H + 1) / 2, [=](int x, int y) { return s.wipeIn(x, y, false); });
-     }},
-    {Effect::DoublePassVertWipeOut, [](Builder& b, const Shape& s) {
-         doublePass(b, s, false, (s.H + 1) / 2, [=](int x, int y) { return s.wipeOut(x, y, false); });
-     }},
-    {Effect::DoublePassImplode, [](Builder& b, const Shape& s) {
-         doublePass(b, s, true, s.halfLonger, [=](int x, int y) { return (1 - s.boxOut(x, y)) * s.halfLonger * 0.999; });
-     }},
-    {Effect::DoublePassExplode, [](Builder& b, const Shape& s) {
-         doublePass(b, s, true, s.halfLonger, [=](int x, int y) { return s.boxOut(x, y) * s.halfLonger * 0.999; });
-     }},
+    {Effect::DoublePassRightToLeft,
+        [](Builder& b, const Shape& s) {
+            doublePass(b, s, true, s.W, [=](int x, int y) { return s.fromSide(Right, x, y); });
+        }},
+    {Effect::DoublePassLeftToRight,
+        [](Builder& b, const Shape& s) {
+            doublePass(b, s, true, s.W, [=](int x, int y) { return s.fromSide(Left, x, y); });
+        }},
+    {Effect::DoublePassTopToBottom,
+        [](Builder& b, const Shape& s) {
+            doublePass(b, s, false, s.H, [=](int x, int y) { return s.fromSide(Top, x, y); });
+        }},
+    {Effect::DoublePassBottomToTop,
+        [](Builder& b, const Shape& s) {
+            doublePass(b, s, false, s.H, [=](int x, int y) { return s.fromSide(Bottom, x, y); });
+        }},
+    {Effect::DoublePassHorizWipeIn,
+        [](Builder& b, const Shape& s) {
+            doublePass(b, s, true, (s.W + 1) / 2, [=](int x, int y) { return s.wipeIn(x, y, true); });
+        }},
+    {Effect::DoublePassHorizWipeOut,
+        [](Builder& b, const Shape& s) {
+            doublePass(b, s, true, (s.W + 1) / 2, [=](int x, int y) { return s.wipeOut(x, y, true); });
+        }},
+    {Effect::DoublePassVertWipeIn,
+        [](Builder& b, const Shape& s) {
+            doublePass(b, s, false, (s.H + 1) / 2, [=](int x, int y) { return s.wipeIn(x, y, false); });
+        }},
+    {Effect::DoublePassVertWipeOut,
+        [](Builder& b, const Shape& s) {
+            doublePass(b, s, false, (s.H + 1) / 2, [=](int x, int y) { return s.wipeOut(x, y, false); });
+        }},
+    {Effect::DoublePassImplode,
+        [](Builder& b, const Shape& s) {
+            doublePass(
+                b, s, true, s.halfLonger, [=](int x, int y) { return (1 - s.boxOut(x, y)) * s.halfLonger * 0.999; });
+        }},
+    {Effect::DoublePassExplode,
+        [](Builder& b, const Shape& s) {
+            doublePass(b, s, true, s.halfLonger, [=](int x, int y) { return s.boxOut(x, y) * s.halfLonger * 0.999; });
+        }},
 };
 
 // The builder of each effect number, null for the effects of other families.
@@ -545,7 +652,8 @@ void compose(QImage& out, const RankMap& map, const QImage& from, const QImage& 
         Source runSource = Mixed;
         auto flush = [&](int end) {
             if (runSource != Mixed && end > runStart)
-                std::memcpy(d + runStart, (runSource == New ? b : a) + runStart, std::size_t(end - runStart) * sizeof(Px));
+                std::memcpy(
+                    d + runStart, (runSource == New ? b : a) + runStart, std::size_t(end - runStart) * sizeof(Px));
         };
         for (int c = 0; c < chunks; ++c) {
             const int x0 = c * kChunkPx, x1 = std::min(W, x0 + kChunkPx);

@@ -230,20 +230,23 @@ constexpr MotionRow kMotionRows[] = {
     {Effect::SlideDown, height, [](Frame& f) { f.over(0, f.p - f.H); }},
     {Effect::PushUp, height, [](Frame& f) { f.push(0, -f.p, 0, f.H - f.p); }},
     {Effect::PushDown, height, [](Frame& f) { f.push(0, f.p, 0, f.p - f.H); }},
-    {Effect::ZoomOut, halfLongerSide, [](Frame& f) {
-         pixels::copyAll(f.out, f.to);
-         pixels::copyScaled(f.out, f.from, f.all, centred(f.all.size(), f.W - f.tw, f.H - f.th));
-     }},
+    {Effect::ZoomOut, halfLongerSide,
+        [](Frame& f) {
+            pixels::copyAll(f.out, f.to);
+            pixels::copyScaled(f.out, f.from, f.all, centred(f.all.size(), f.W - f.tw, f.H - f.th));
+        }},
     {Effect::ZoomIn, halfLongerSide, [](Frame& f) { f.overScaled(f.all, centred(f.all.size(), f.tw, f.th)); }},
-    {Effect::VertSquash, height, [](Frame& f) {
-         pixels::copyScaled(f.out, f.to, f.all, QRect(0, 0, f.W, f.p));
-         pixels::copyScaled(f.out, f.from, f.all, QRect(0, f.p, f.W, f.H - f.p));
-     }},
+    {Effect::VertSquash, height,
+        [](Frame& f) {
+            pixels::copyScaled(f.out, f.to, f.all, QRect(0, 0, f.W, f.p));
+            pixels::copyScaled(f.out, f.from, f.all, QRect(0, f.p, f.W, f.H - f.p));
+        }},
     {Effect::VertPull, height, [](Frame& f) { f.overScaled(f.all, QRect(0, 0, f.W, f.p)); }},
-    {Effect::HorizSquash, width, [](Frame& f) {
-         pixels::copyScaled(f.out, f.to, f.all, QRect(0, 0, f.p, f.H));
-         pixels::copyScaled(f.out, f.from, f.all, QRect(f.p, 0, f.W - f.p, f.H));
-     }},
+    {Effect::HorizSquash, width,
+        [](Frame& f) {
+            pixels::copyScaled(f.out, f.to, f.all, QRect(0, 0, f.p, f.H));
+            pixels::copyScaled(f.out, f.from, f.all, QRect(f.p, 0, f.W - f.p, f.H));
+        }},
     {Effect::HorizPull, width, [](Frame& f) { f.overScaled(f.all, QRect(0, 0, f.p, f.H)); }},
     {Effect::SlideLeft, width, [](Frame& f) { f.over(f.W - f.p, 0); }},
     {Effect::SlideRight, width, [](Frame& f) { f.over(f.p - f.W, 0); }},
@@ -261,14 +264,18 @@ constexpr MotionRow kMotionRows[] = {
     {Effect::RotateFromBottom, height, [](Frame& f) { f.door(true, false); }},
     {Effect::HorizCenterStretch, width, [](Frame& f) { f.overScaled(f.all, QRect((f.W - f.p) / 2, 0, f.p, f.H)); }},
     {Effect::VertCenterStretch, height, [](Frame& f) { f.overScaled(f.all, QRect(0, (f.H - f.p) / 2, f.W, f.p)); }},
-    {Effect::HorizStretchToCenter, width, [](Frame& f) {
-         f.overScaled(QRect(0, 0, f.W / 2, f.H), QRect(0, 0, f.p / 2, f.H));
-         pixels::copyScaled(f.out, f.to, QRect(f.W / 2, 0, f.W - f.W / 2, f.H), QRect(f.W - (f.p - f.p / 2), 0, f.p - f.p / 2, f.H));
-     }},
-    {Effect::VertStretchToCenter, height, [](Frame& f) {
-         f.overScaled(QRect(0, 0, f.W, f.H / 2), QRect(0, 0, f.W, f.p / 2));
-         pixels::copyScaled(f.out, f.to, QRect(0, f.H / 2, f.W, f.H - f.H / 2), QRect(0, f.H - (f.p - f.p / 2), f.W, f.p - f.p / 2));
-     }},
+    {Effect::HorizStretchToCenter, width,
+        [](Frame& f) {
+            f.overScaled(QRect(0, 0, f.W / 2, f.H), QRect(0, 0, f.p / 2, f.H));
+            pixels::copyScaled(f.out, f.to, QRect(f.W / 2, 0, f.W - f.W / 2, f.H),
+                QRect(f.W - (f.p - f.p / 2), 0, f.p - f.p / 2, f.H));
+        }},
+    {Effect::VertStretchToCenter, height,
+        [](Frame& f) {
+            f.overScaled(QRect(0, 0, f.W, f.H / 2), QRect(0, 0, f.W, f.p / 2));
+            pixels::copyScaled(f.out, f.to, QRect(0, f.H / 2, f.W, f.H - f.H / 2),
+                QRect(0, f.H - (f.p - f.p / 2), f.W, f.p - f.p / 2));
+        }},
     {Effect::RollTopToBottom, height, [](Frame& f) { f.roll(true, true); }},
     {Effect::RollBottomToTop, height, [](Frame& f) { f.roll(true, false); }},
     {Effect::RollLeftToRight, width, [](Frame& f) { f.roll(false, true); }},

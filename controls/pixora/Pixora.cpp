@@ -224,7 +224,8 @@ void Pixora::setVisible(bool visible)
         return;
     }
     // Grab what lies behind before this control covers it: the effect starts from there.
-    const bool reveal = revealPending_ && effects_.EffectsEnabled && !shown_.isNull() && !isVisible() && !size().isEmpty();
+    const bool reveal
+        = revealPending_ && effects_.EffectsEnabled && !shown_.isNull() && !isVisible() && !size().isEmpty();
     const QImage before = reveal ? reveal_->screenBehind() : QImage();
     revealPending_ = false;
     QWidget::setVisible(true);

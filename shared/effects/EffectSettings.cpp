@@ -11,6 +11,28 @@ template <class... Ts> struct Overloaded : Ts... {
     using Ts::operator()...;
 };
 
+using Record = EffectSettingsRecord;
+
+void store(Record& settings, const EffectField& f, const QVariant& value)
+{
+    std::visit(Overloaded{
+                   [&](qint16 Record::*number) { settings.*number = qint16(value.toInt()); },
+                   [&](bool Record::*on) { settings.*on = value.toBool(); },
+                   [&](qint32 Record::*colour) { settings.*colour = qint32(value.toInt()); },
+               },
+               f.field);
+}
+
+QVariant valueOf(const Record& settings, const EffectField& f)
+{
+    return std::visit(Overloaded{
+                          [&](qint16 Record::*number) { return QVariant(int(settings.*number)); },
+                          [&](bool Record::*on) { return QVariant(settings.*on); },
+                          [&](qint32 Record::*colour) { return QVariant(settings.*colour); },
+                      },
+                      f.field);
+}
+
 } // namespace
 
 void readEffectSettings(const QObject& control, std::span<const EffectField> order, EffectSettingsRecord& settings)
@@ -18,25 +40,14 @@ void readEffectSettings(const QObject& control, std::span<const EffectField> ord
     for (const EffectField& f : order) {
         const QVariant value = control.property(f.property);
         Q_ASSERT_X(value.isValid(), f.property, "the control has no such property");
-        std::visit(Overloaded{
-                       [&](qint16 EffectSettingsRecord::*number) { settings.*number = qint16(value.toInt()); },
-                       [&](bool EffectSettingsRecord::*on) { settings.*on = value.toBool(); },
-                       [&](qint32 EffectSettingsRecord::*colour) { settings.*colour = qint32(value.toInt()); },
-                   },
-                   f.field);
+        store(settings, f, value);
     }
 }
 
 void writeEffectSettings(const EffectSettingsRecord& settings, std::span<const EffectField> order, QObject& control)
 {
     for (const EffectField& f : order) {
-        const QVariant value = std::visit(Overloaded{
-                                              [&](qint16 EffectSettingsRecord::*number) { return QVariant(int(settings.*number)); },
-                                              [&](bool EffectSettingsRecord::*on) { return QVariant(settings.*on); },
-                                              [&](qint32 EffectSettingsRecord::*colour) { return QVariant(settings.*colour); },
-                                          },
-                                          f.field);
-        const bool written = control.setProperty(f.property, value);
+        const bool written = control.setProperty(f.property, valueOf(settings, f));
         Q_ASSERT_X(written, f.property, "the control has no such property");
         Q_UNUSED(written);
     }

@@ -39,7 +39,8 @@ TEST(EffectFrames, everyEffectStartsAtTheOldPictureAndEndsExactlyAtTheNewOne)
         const QImage a = noise(size, 1), b = noise(size, 2);
         for (int effect = 0; effect < effects::kEffectCount; ++effect) {
             for (const int grain : {1, 3, 256}) {
-                SCOPED_TRACE(testing::Message() << "effect " << effect << " grain " << grain << " size " << size.width());
+                SCOPED_TRACE(
+                    testing::Message() << "effect " << effect << " grain " << grain << " size " << size.width());
                 const int steps = stepCount(effect, size, grain);
                 if (isNoEffectRow(effect)) {
                     EXPECT_EQ(steps, 0);
