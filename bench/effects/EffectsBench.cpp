@@ -104,10 +104,10 @@ int main(int argc, char** argv)
 
     for (const auto& [effect, delayMs] : {std::pair{1, 4}, std::pair{39, 4}, std::pair{82, 8}}) {
         effects::EffectParams params;
-        params.mainEffect = effect;
-        params.mainGrain = 16;
-        params.mainDelay = delayMs;
-        const int steps = effects::stepCount(effect, kPictureSize, params.mainGrain);
+        params.MainEffect = effect;
+        params.MainGrain = 16;
+        params.MainDelay = delayMs;
+        const int steps = effects::stepCount(effect, kPictureSize, params.MainGrain);
         const double nominal = double(steps) * delayMs;
         const RunTimes times = effectRun(from, to, params);
         std::printf("effect %d run: %d steps x %d ms = %.0f ms nominal, %.0f ms measured (%+.1f %%) after %.0f ms "

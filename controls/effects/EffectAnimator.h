@@ -1,5 +1,5 @@
 #pragma once
-#include "EffectParams.h"
+#include "EffectSettingsOf.h"
 #include "EffectPlan.h"
 
 #include <QElapsedTimer>

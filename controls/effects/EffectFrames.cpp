@@ -23,30 +23,45 @@ void paintWand(QImage& out, int effect, int step, int grain, const FrameStyle& s
     const int halfW = (W + 1) / 2, halfH = (H + 1) / 2;
     auto column = [&](int x) { pixels::fillRect(out, QRect(x, 0, w, H), colour); };
     auto band = [&](int y) { pixels::fillRect(out, QRect(0, y, W, w), colour); };
-    switch (effect) {
-    case 1: column(p); break;
-    case 2: column(W - p - w); break;
-    case 3: band(p); break;
-    case 4: band(H - p - w); break;
-    case 5: column(p); column(W - p - w); break;
-    case 6: column(W / 2 - std::min(p, halfW) - w); column((W - 1) / 2 + std::min(p, halfW) + 1); break;
-    case 7: band(p); band(H - p - w); break;
-    case 8: band(H / 2 - std::min(p, halfH) - w); band((H - 1) / 2 + std::min(p, halfH) + 1); break;
+    switch (Effect(effect)) {
+    case Effect::LeftToRight: column(p); break;
+    case Effect::RightToLeft: column(W - p - w); break;
+    case Effect::TopToBottom: band(p); break;
+    case Effect::BottomToTop: band(H - p - w); break;
+    case Effect::HorizontalWipeIn: column(p); column(W - p - w); break;
+    case Effect::HorizontalWipeOut:
+        column(W / 2 - std::min(p, halfW) - w);
+        column((W - 1) / 2 + std::min(p, halfW) + 1);
+        break;
+    case Effect::VerticalWipeIn: band(p); band(H - p - w); break;
+    case Effect::VerticalWipeOut:
+        band(H / 2 - std::min(p, halfH) - w);
+        band((H - 1) / 2 + std::min(p, halfH) + 1);
+        break;
     default: break;
     }
 }
 
 } // namespace
 
+EffectFamily familyOf(int effect)
+{
+    if (mask::isMaskEffect(effect))
+        return EffectFamily::Mask;
+    return motion::isMotionEffect(effect) ? EffectFamily::Motion : EffectFamily::None;
+}
+
 bool isNoEffect(int effect)
 {
-    return !mask::isMaskEffect(effect) && !motion::isMotionEffect(effect);
+    return familyOf(effect) == EffectFamily::None;
 }
 
 bool isDissolveNoEffect(int effect)
 {
-    switch (effect) {
-    case 11: case 12: case 24: case 25: case 46: case 47: case 48: case 49: case 51: case 54: case 55:
+    switch (Effect(effect)) {
+    case Effect::PushUp: case Effect::PushDown: case Effect::ZoomOut: case Effect::ZoomIn:
+    case Effect::VertSquash: case Effect::VertPull: case Effect::HorizSquash: case Effect::HorizPull:
+    case Effect::NoEffect51: case Effect::PushLeft: case Effect::PushRight:
         return true;
     default:
         return isNoEffect(effect);

@@ -1,11 +1,12 @@
 #pragma once
+#include "Effect.h"
+
 #include <QColor>
 #include <QImage>
 #include <QSize>
 
 namespace effects {
 
-inline constexpr int kEffectCount = 114;
 inline constexpr int kTransitionStyleCount = 7;
 // Grains are taken within 1..kMaxGrainPx: any grain as large as the picture already means a single step.
 inline constexpr int kMaxGrainPx = 1 << 16;

@@ -13,18 +13,23 @@ constexpr qint64 kMaxAnimatedPixels = 4096LL * 4096;
 constexpr int kFullWeight = 256;
 constexpr int kMaxDelayMs = 60'000;   // a minute per step is already far beyond any use
 
+QColor colourFromValue(qint32 value)
+{
+    return QColor(value & 0xFF, (value >> 8) & 0xFF, (value >> 16) & 0xFF);
+}
+
 } // namespace
 
 std::vector<EffectPhase> planEffect(const QImage& from, const QImage& to, const EffectParams& params)
 {
     QImage target = pixels::normalized(to);
-    if (params.transparent)
-        target = maskTransparentColor(target, params.transparentColor);
+    if (params.Transparent)
+        target = maskTransparentColor(target, colourFromValue(params.TransparentColor));
     const QSize size = target.size();
     FrameStyle style;
-    style.wandEnabled = params.wandEnabled;
-    style.wandWidth = params.wandWidth;
-    style.wandColor = params.wandColor;
+    style.wandEnabled = params.WandEnabled;
+    style.wandWidth = params.WandWidth;
+    style.wandColor = colourFromValue(params.WandColor);
 
     std::vector<EffectPhase> phases;
     if (qint64(size.width()) * size.height() > kMaxAnimatedPixels) {
@@ -40,27 +45,27 @@ std::vector<EffectPhase> planEffect(const QImage& from, const QImage& to, const 
         current = next;
     };
 
-    if (params.transitionEnabled) {
-        QImage fill = transitionFill(size, params.transitionStyle, params.transitionBackColor,
-                                     params.transitionForeColor);
-        if (params.transparent)
-            fill = maskTransparentColor(fill, params.transparentColor);
-        add(params.transitionEffect, fill, params.transitionGrain, params.transitionDelay);
+    if (params.TransitionEnabled) {
+        QImage fill = transitionFill(size, params.TransitionStyle, colourFromValue(params.TransitionBackColor),
+                                     colourFromValue(params.TransitionForeColor));
+        if (params.Transparent)
+            fill = maskTransparentColor(fill, colourFromValue(params.TransparentColor));
+        add(params.TransitionEffect, fill, params.TransitionGrain, params.TransitionDelay);
     }
 
     // Each dissolve pass lays down the next blend between the start and the new picture; the main effect
     // then completes it.
-    const int passes = std::clamp(params.dissolveMode, 0, kMaxDissolvePasses);
-    const int dissolveEffects[kMaxDissolvePasses] = {params.dissolveEffect1, params.dissolveEffect2,
-                                                     params.dissolveEffect3};
+    const int passes = std::clamp(params.DissolveMode, 0, kMaxDissolvePasses);
+    const int dissolveEffects[kMaxDissolvePasses] = {params.DissolveEffect1, params.DissolveEffect2,
+                                                     params.DissolveEffect3};
     const QImage start = current;
     for (int pass = 1; pass <= passes; ++pass) {
         const int effect = dissolveEffects[pass - 1];
         const QImage blended = pixels::blend(start, target, kFullWeight * pass / (passes + 1));
-        add(isDissolveNoEffect(effect) ? 0 : effect, blended, params.mainGrain, params.mainDelay);
+        add(isDissolveNoEffect(effect) ? 0 : effect, blended, params.MainGrain, params.MainDelay);
     }
 
-    add(params.mainEffect, target, params.mainGrain, params.mainDelay);
+    add(params.MainEffect, target, params.MainGrain, params.MainDelay);
     return phases;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 #include "EffectFrames.h"
-#include "EffectParams.h"
+#include "EffectSettingsOf.h"
 
 #include <QImage>
 #include <vector>

@@ -1,9 +1,11 @@
 #include "MaskEffects.h"
+#include "Effect.h"
 #include "PixelOps.h"
 
 #include <QMutex>
 #include <QMutexLocker>
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <deque>
@@ -44,52 +46,6 @@ double random01(int a, int b, int salt)
 
 std::size_t pixelCount(QSize size) { return std::size_t(size.width()) * std::size_t(size.height()); }
 
-struct Builder {
-    int W;
-    int H;
-    int g;
-    RankMap map;
-
-    // `recycled` is a buffer of the same size from a map no longer needed, or null.
-    Builder(QSize size, int grain, std::unique_ptr<std::uint16_t[]> recycled)
-        : W(size.width()), H(size.height()), g(grain)
-    {
-        map.width = W;
-        map.height = H;
-        // Left uninitialised: every effect writes every pixel.
-        map.rank = recycled ? std::move(recycled) : std::unique_ptr<std::uint16_t[]>(new std::uint16_t[pixelCount(size)]);
-    }
-
-    // Pixels turn in the order of `d` (a distance in pixels, 0 <= d < extent), `grain` pixels per step.
-    template <class Distance> void byDistance(double extent, Distance d)
-    {
-        const double perStep = std::max<double>(g, extent / kMaxSteps);
-        map.steps = std::max(1, int(std::ceil(extent / perStep)));
-        // Multiplying by the reciprocal is much cheaper than dividing; the nudge keeps exact multiples of
-        // the step from rounding down.
-        const double stepsPerPixel = 1.0 / perStep;
-        constexpr double kNudge = 1e-9;
-        for (int y = 0; y < H; ++y) {
-            std::uint16_t* out = &map.rank[std::size_t(y) * W];
-            for (int x = 0; x < W; ++x)
-                out[x] = std::uint16_t(std::clamp(int(d(x, y) * stepsPerPixel + kNudge) + 1, 1, map.steps));
-        }
-    }
-
-    // Pixels turn in the order of `key` (0 <= key < 1) over `steps` steps.
-    template <class Key> void byKey(int steps, Key key)
-    {
-        map.steps = std::clamp(steps, 1, kMaxSteps);
-        for (int y = 0; y < H; ++y) {
-            std::uint16_t* out = &map.rank[std::size_t(y) * W];
-            for (int x = 0; x < W; ++x)
-                out[x] = std::uint16_t(std::clamp(int(key(x, y) * map.steps) + 1, 1, map.steps));
-        }
-    }
-
-    int stepsAlong(int length) const { return (length + g - 1) / g; }
-};
-
 // atan2(y, x) within 0.004 radians: ample for placing a sweep's edge, and far cheaper per pixel.
 double fastAtan2(double y, double x)
 {
@@ -116,20 +72,34 @@ double angleFrom(double x, double y, double cx, double cy, bool clockwise)
     return a < 0 ? a + 2 * std::numbers::pi : a;
 }
 
-// Pieces shared by the directional families: distance of (x, y) from the side an effect starts at.
 enum Side { Left, Right, Top, Bottom };
 
-void buildInto(Builder& b, int effect)
-{
-    const int W = b.W, H = b.H, g = b.g;
-    const double cx = (W - 1) / 2.0, cy = (H - 1) / 2.0;
-    const double halfW = W / 2.0, halfH = H / 2.0;
-    const double radius = std::hypot(halfW, halfH);
-    const int blindH = std::max(1, (H + kBlindCount - 1) / kBlindCount);
-    const int blindW = std::max(1, (W + kBlindCount - 1) / kBlindCount);
-    const int bandH = std::max(1, (H + kBandCount - 1) / kBandCount);
-    const int bandW = std::max(1, (W + kBandCount - 1) / kBandCount);
-    auto fromSide = [=](Side side, int x, int y) -> double {
+// The measures of the picture that the effects' geometry is drawn in, and the distances the directional
+// effects share. Small and copied into every per-pixel function, so the compiler keeps it in registers.
+struct Shape {
+    int W;
+    int H;
+    int g;
+    double cx, cy;
+    double halfW, halfH;
+    double halfLonger;
+    double radius;
+    double diagonal;
+    int blindH, blindW;
+    int bandH, bandW;
+
+    Shape(QSize size, int grain)
+        : W(size.width()), H(size.height()), g(grain), cx((W - 1) / 2.0), cy((H - 1) / 2.0), halfW(W / 2.0),
+          halfH(H / 2.0), halfLonger(std::max(halfW, halfH)), radius(std::hypot(halfW, halfH)), diagonal(W + H - 1),
+          blindH(std::max(1, (H + kBlindCount - 1) / kBlindCount)),
+          blindW(std::max(1, (W + kBlindCount - 1) / kBlindCount)),
+          bandH(std::max(1, (H + kBandCount - 1) / kBandCount)), bandW(std::max(1, (W + kBandCount - 1) / kBandCount))
+    {
+    }
+
+    // Distance of (x, y) from the side an effect starts at.
+    double fromSide(Side side, int x, int y) const
+    {
         switch (side) {
         case Left: return x;
         case Right: return W - 1 - x;
@@ -137,235 +107,452 @@ void buildInto(Builder& b, int effect)
         case Bottom: return H - 1 - y;
         }
         return 0;
-    };
-    auto sideLength = [=](Side side) { return side == Left || side == Right ? W : H; };
+    }
+    int sideLength(Side side) const { return side == Left || side == Right ? W : H; }
     // Proportional box distance: 0 at the centre, 1 at the border.
-    auto boxOut = [=](int x, int y) {
-        return std::max(std::abs(x - cx) / halfW, std::abs(y - cy) / halfH);
-    };
-    auto wipeIn = [=](int x, int y, bool horizontal) {
+    double boxOut(int x, int y) const { return std::max(std::abs(x - cx) / halfW, std::abs(y - cy) / halfH); }
+    int wipeIn(int x, int y, bool horizontal) const
+    {
         return horizontal ? std::min(x, W - 1 - x) : std::min(y, H - 1 - y);
-    };
-    auto wipeOut = [=](int x, int y, bool horizontal) {
+    }
+    double wipeOut(int x, int y, bool horizontal) const
+    {
         return horizontal ? std::floor(std::abs(x - cx)) : std::floor(std::abs(y - cy));
-    };
-    // Directional random reveal: lines (or cells) turn in random order, drifting from `side`.
-    auto randomDrift = [&](Side side, bool cells) {
-        const int length = sideLength(side);
-        b.byKey(b.stepsAlong(length), [=](int x, int y) {
-            const bool across = side == Left || side == Right;
-            const int cell = (across ? x : y) / g;
-            const int other = cells ? (across ? y : x) / g : 0;
-            const double position = double(cell * g) / length;
-            const double along = (side == Right || side == Bottom) ? 1.0 - double((cell + 1) * g) / length : position;
-            return std::clamp(0.55 * std::max(0.0, along) + 0.45 * random01(cell, other, side + (cells ? 7 : 3)), 0.0,
-                              0.999999);
-        });
-    };
-    // Double pass: the even bands turn in a first pass, the odd bands in a second, each pass by `distance`.
-    auto doublePass = [&](bool horizontalBands, double extent, auto distance) {
-        b.byDistance(2 * extent, [=](int x, int y) {
-            const int band = horizontalBands ? y / bandH : x / bandW;
-            return distance(x, y) + (band % 2) * extent;
-        });
-    };
-    auto blocks = [&](bool rowMajor, bool reverse) {
-        const int cols = (W + g - 1) / g, rows = (H + g - 1) / g;
-        const double count = double(cols) * rows;
-        const int lines = rowMajor ? rows : cols;
-        b.byKey(lines * kBlockStepsPerRow, [=](int x, int y) {
-            int cxIdx = x / g, cyIdx = y / g;
-            if (reverse) {
-                cxIdx = cols - 1 - cxIdx;
-                cyIdx = rows - 1 - cyIdx;
-            }
-            const double order = rowMajor ? double(cyIdx) * cols + cxIdx : double(cxIdx) * rows + cyIdx;
-            return order / count;
-        });
-    };
-    // Blinds that grow from slim slats at the starting side to wide ones at the far side; every slat opens
-    // from its starting edge at a speed matching its width, so all close their gaps together.
-    auto growingBlind = [&](Side side) {
-        const int length = sideLength(side);
-        std::vector<double> fraction(static_cast<std::size_t>(length));
-        // Slat k is (k + 1) units wide: the units add up to kGrowingSlats·(kGrowingSlats + 1)/2.
-        const double unit = 2.0 * length / (kGrowingSlats * (kGrowingSlats + 1));
-        for (int at = 0, slat = 0; at < length; ++at) {
-            double start = unit * slat * (slat + 1) / 2;
-            while (slat + 1 < kGrowingSlats && at >= start + unit * (slat + 1)) {
-                ++slat;
-                start = unit * slat * (slat + 1) / 2;
-            }
-            fraction[std::size_t(at)] = std::min(0.999999, (at - start) / (unit * (slat + 1)));
-        }
-        const double widest = unit * kGrowingSlats;
-        b.byDistance(widest, [=, &fraction](int x, int y) {
-            return fraction[std::size_t(fromSide(side, x, y))] * widest;
-        });
-    };
-    auto sweep = [&](double extentScale, auto angleFraction) {
-        b.byKey(b.stepsAlong(int((W + H) * extentScale)), angleFraction);
-    };
-    const double diagonal = W + H - 1;
+    }
+    // Distance to the nearer of the middles of the left and right sides.
+    double fromSideMiddles(int x, int y) const
+    {
+        return std::min(std::hypot(x + 0.5, y - cy), std::hypot(W - 0.5 - x, y - cy));
+    }
+    double clockAngle(int x, int y, bool clockwise) const { return angleFrom(x, y, cx, cy, clockwise); }
+};
 
-    switch (effect) {
-    case 1: b.byDistance(W, [=](int x, int y) { return fromSide(Left, x, y); }); break;
-    case 2: b.byDistance(W, [=](int x, int y) { return fromSide(Right, x, y); }); break;
-    case 3: b.byDistance(H, [=](int x, int y) { return fromSide(Top, x, y); }); break;
-    case 4: b.byDistance(H, [=](int x, int y) { return fromSide(Bottom, x, y); }); break;
-    case 5: b.byDistance((W + 1) / 2, [=](int x, int y) { return wipeIn(x, y, true); }); break;
-    case 6: b.byDistance((W + 1) / 2, [=](int x, int y) { return wipeOut(x, y, true); }); break;
-    case 7: b.byDistance((H + 1) / 2, [=](int x, int y) { return wipeIn(x, y, false); }); break;
-    case 8: b.byDistance((H + 1) / 2, [=](int x, int y) { return wipeOut(x, y, false); }); break;
-    case 13: b.byDistance(diagonal, [=](int x, int y) { return x + y; }); break;
-    case 14: b.byDistance(diagonal, [=](int x, int y) { return x + (H - 1 - y); }); break;
-    case 15: b.byDistance(diagonal, [=](int x, int y) { return (W - 1 - x) + y; }); break;
-    case 16: b.byDistance(diagonal, [=](int x, int y) { return (W - 1 - x) + (H - 1 - y); }); break;
-    case 17: b.byDistance(diagonal / 2 + 1, [=](int x, int y) { return std::min(x + y, (W - 1 - x) + (H - 1 - y)); }); break;
-    case 18: b.byDistance(diagonal / 2 + 1, [=](int x, int y) { return std::min((W - 1 - x) + y, x + (H - 1 - y)); }); break;
-    case 19: b.byDistance(diagonal / 2 + 1, [=](int x, int y) { return std::abs(x + y - (W + H - 2) / 2.0); }); break;
-    case 20: b.byDistance(diagonal / 2 + 1, [=](int x, int y) { return std::abs((W - 1 - x) + y - (W + H - 2) / 2.0); }); break;
-    case 21: {
-        const int qw = (W + 1) / 2, qh = (H + 1) / 2;
-        b.byDistance(qw + qh - 1, [=](int x, int y) { return x % qw + y % qh; });
-        break;
+struct Builder {
+    const Shape s;
+    RankMap map;
+
+    // `recycled` is a buffer of the same size from a map no longer needed, or null.
+    Builder(QSize size, int grain, std::unique_ptr<std::uint16_t[]> recycled) : s(size, grain)
+    {
+        map.width = s.W;
+        map.height = s.H;
+        // Left uninitialised: every effect writes every pixel.
+        map.rank
+            = recycled ? std::move(recycled) : std::unique_ptr<std::uint16_t[]>(new std::uint16_t[pixelCount(size)]);
     }
-    case 22: b.byDistance(std::max(halfW, halfH), [=](int x, int y) { return boxOut(x, y) * std::max(halfW, halfH) * 0.999; }); break;
-    case 23: b.byDistance(std::max(halfW, halfH), [=](int x, int y) { return (1 - boxOut(x, y)) * std::max(halfW, halfH) * 0.999; }); break;
-    case 26: b.byDistance(std::max(halfW, halfH), [=](int x, int y) {
-                 return std::max(std::min(x, W - 1 - x) / halfW, std::min(y, H - 1 - y) / halfH) * std::max(halfW, halfH);
-             });
-        break;
-    case 27: b.byDistance(W, [=](int x, int y) { return (y / g) % 2 ? W - 1 - x : x; }); break;
-    case 28: b.byDistance(H, [=](int x, int y) { return (x / g) % 2 ? H - 1 - y : y; }); break;
-    case 29: b.byDistance(2 * W, [=](int x, int y) { return (y / g) % 2 ? W + (W - 1 - x) : x; }); break;
-    case 30: b.byDistance(2 * H, [=](int x, int y) { return (x / g) % 2 ? H + (H - 1 - y) : y; }); break;
-    case 31:
-    case 32: {
-        // Lines one grain thick: the even ones from the start side, then the odd ones back from the far side.
-        const bool rows = effect == 31;
-        const int lines = b.stepsAlong(rows ? H : W);
-        const int evens = (lines + 1) / 2;
-        b.byKey(lines, [=](int x, int y) {
-            const int line = (rows ? y : x) / g;
-            const int order = line % 2 == 0 ? line / 2 : evens + (lines / 2 - 1 - line / 2);
-            return (order + 0.5) / lines;
-        });
-        break;
+
+    // Pixels turn in the order of `d` (a distance in pixels, 0 <= d < extent), `grain` pixels per step.
+    template <class Distance> void byDistance(double extent, Distance d)
+    {
+        const int W = s.W, H = s.H;
+        const double perStep = std::max<double>(s.g, extent / kMaxSteps);
+        map.steps = std::max(1, int(std::ceil(extent / perStep)));
+        // Multiplying by the reciprocal is much cheaper than dividing; the nudge keeps exact multiples of
+        // the step from rounding down.
+        const double stepsPerPixel = 1.0 / perStep;
+        constexpr double kNudge = 1e-9;
+        for (int y = 0; y < H; ++y) {
+            std::uint16_t* out = &map.rank[std::size_t(y) * W];
+            for (int x = 0; x < W; ++x)
+                out[x] = std::uint16_t(std::clamp(int(d(x, y) * stepsPerPixel + kNudge) + 1, 1, map.steps));
+        }
     }
-    case 33: {
-        const int lines = b.stepsAlong(H);
-        b.byKey(lines, [=](int, int y) { return random01(y / g, 0, 33); });
-        break;
+
+    // Pixels turn in the order of `key` (0 <= key < 1) over `steps` steps.
+    template <class Key> void byKey(int steps, Key key)
+    {
+        const int W = s.W, H = s.H;
+        map.steps = std::clamp(steps, 1, kMaxSteps);
+        for (int y = 0; y < H; ++y) {
+            std::uint16_t* out = &map.rank[std::size_t(y) * W];
+            for (int x = 0; x < W; ++x)
+                out[x] = std::uint16_t(std::clamp(int(key(x, y) * map.steps) + 1, 1, map.steps));
+        }
     }
-    case 34: b.byDistance(blindH, [=](int, int y) { return y % blindH; }); break;
-    case 35: b.byDistance(blindW, [=](int x, int) { return x % blindW; }); break;
-    case 36: {
-        // Each blind opens from 0 to 1 of its own width, both sets together, so the last pixel turns at the end.
-        const int extent = std::max(blindH, blindW);
-        auto opened = [](int at, int blind) { return blind > 1 ? double(at % blind) / (blind - 1) : 1.0; };
-        b.byDistance(extent, [=](int x, int y) {
-            return std::min(opened(y, blindH), opened(x, blindW)) * (extent - 1);
-        });
-        break;
-    }
-    case 37:
-    case 38: {
-        // A spiral band a fixed share of the picture wide, so it shows at every grain: a pixel's depth into
-        // the picture (box distance from the edge, in band widths) less its turn round the centre tells
-        // which winding it lies on, and it turns when the sweep reaches it on that winding.
-        const bool inwards = effect == 37;
-        const double deepest = std::max(1.0, (std::min(W, H) + 1) / 2.0);
-        const double band = deepest / kSwirlTurns;
-        const int steps = std::max((kSwirlTurns + 1) * kSwirlMinStepsPerTurn, b.stepsAlong(W + H));
-        b.byKey(steps, [=](int x, int y) {
-            const double depth = std::min({x, y, W - 1 - x, H - 1 - y}) / band;
-            const double along = inwards ? depth : kSwirlTurns - depth;
-            const double turn = angleFrom(x, y, cx, cy, inwards) / (2 * std::numbers::pi);
-            const double winding = std::floor(along - turn);
-            return std::clamp((winding + 1 + turn) / (kSwirlTurns + 1), 0.0, 0.999999);
-        });
-        break;
-    }
-    case 39: b.byKey(b.stepsAlong(std::max(W, H)), [=](int x, int y) { return random01(x / g, y / g, 39); }); break;
-    case 40: {
-        const int square = std::max(2, (std::min(W, H) + kBoardSquares - 1) / kBoardSquares);
-        b.byDistance(2 * square, [=](int x, int y) { return y % square + ((x / square + y / square) % 2) * square; });
-        break;
-    }
-    case 41: b.byDistance(H, [=](int x, int y) { return x < halfW ? y : H - 1 - y; }); break;
-    case 42: b.byDistance(W, [=](int x, int y) { return y < halfH ? x : W - 1 - x; }); break;
-    case 43: {
-        // Random blocks in one quarter, mirrored into the other three.
-        const int qw = (W + 1) / 2, qh = (H + 1) / 2;
-        b.byKey(b.stepsAlong(std::max(qw, qh)), [=](int x, int y) {
-            return random01(std::min(x, W - 1 - x) / g, std::min(y, H - 1 - y) / g, 43);
-        });
-        break;
-    }
-    // The cross fills the picture once its arms span the shorter side.
-    case 44: b.byDistance((std::min(W, H) + 1) / 2, [=](int x, int y) { return std::min(wipeOut(x, y, true), wipeOut(x, y, false)); }); break;
-    case 45: b.byDistance((std::min(W, H) + 1) / 2, [=](int x, int y) { return std::min(wipeIn(x, y, true), wipeIn(x, y, false)); }); break;
-    case 50: {
-        // Drips: columns one grain wide run down from the top, each starting a little later than the next.
-        b.byDistance(H * 1.5, [=](int x, int y) { return y + random01(x / g, 0, 50) * H * 0.5; });
-        break;
-    }
-    case 56: b.byDistance(H + halfW, [=](int x, int y) { return (H - 1 - y) + std::abs(x - cx); }); break;
-    case 57: b.byDistance(H + halfW, [=](int x, int y) { return y + std::abs(x - cx); }); break;
-    case 58: b.byDistance(W + halfH, [=](int x, int y) { return (W - 1 - x) + std::abs(y - cy); }); break;
-    case 59: b.byDistance(W + halfH, [=](int x, int y) { return x + std::abs(y - cy); }); break;
-    case 60: randomDrift(Bottom, false); break;
-    case 61: randomDrift(Top, false); break;
-    case 62: randomDrift(Right, false); break;
-    case 63: randomDrift(Left, false); break;
-    case 64: randomDrift(Bottom, true); break;
-    case 65: randomDrift(Top, true); break;
-    case 66: randomDrift(Right, true); break;
-    case 67: randomDrift(Left, true); break;
-    case 68: sweep(1.0, [=](int x, int y) { return angleFrom(x, y, cx, cy, true) / (2 * std::numbers::pi); }); break;
-    case 69: sweep(1.0, [=](int x, int y) { return angleFrom(x, y, cx, cy, false) / (2 * std::numbers::pi); }); break;
-    case 70: sweep(0.5, [=](int x, int y) { return fastAtan2(H - y - 0.5, x - cx) / std::numbers::pi * 0.999999; }); break;
-    case 71: sweep(0.5, [=](int x, int y) { return fastAtan2(H - y - 0.5, cx - x) / std::numbers::pi * 0.999999; }); break;
-    case 72: b.byDistance(radius, [=](int x, int y) {
-                 return std::min(std::hypot(x + 0.5, y - cy), std::hypot(W - 0.5 - x, y - cy));
-             });
-        break;
-    case 73: // the reverse of 72: the old picture shrinks into two half discs on the left and right sides
-        b.byDistance(radius, [=](int x, int y) {
-            return radius - std::min(std::hypot(x + 0.5, y - cy), std::hypot(W - 0.5 - x, y - cy));
-        });
-        break;
-    case 74: sweep(0.5, [=](int x, int y) {
-                 const double a = angleFrom(x, y, cx, cy, true);
-                 return (a >= std::numbers::pi ? a - std::numbers::pi : a) / std::numbers::pi;
-             });
-        break;
-    case 75: b.byDistance(radius, [=](int x, int y) {
-                 return std::hypot(std::min(x + 0.5, W - 0.5 - x), std::min(y + 0.5, H - 0.5 - y));
-             });
-        break;
-    case 90: blocks(true, false); break;
-    case 91: blocks(true, true); break;
-    case 92: blocks(false, false); break;
-    case 93: blocks(false, true); break;
-    case 94: growingBlind(Top); break;
-    case 95: growingBlind(Bottom); break;
-    case 96: growingBlind(Left); break;
-    case 97: growingBlind(Right); break;
-    case 102: doublePass(true, W, [=](int x, int y) { return fromSide(Right, x, y); }); break;
-    case 103: doublePass(true, W, [=](int x, int y) { return fromSide(Left, x, y); }); break;
-    case 104: doublePass(false, H, [=](int x, int y) { return fromSide(Top, x, y); }); break;
-    case 105: doublePass(false, H, [=](int x, int y) { return fromSide(Bottom, x, y); }); break;
-    case 106: doublePass(true, (W + 1) / 2, [=](int x, int y) { return wipeIn(x, y, true); }); break;
-    case 107: doublePass(true, (W + 1) / 2, [=](int x, int y) { return wipeOut(x, y, true); }); break;
-    case 108: doublePass(false, (H + 1) / 2, [=](int x, int y) { return wipeIn(x, y, false); }); break;
-    case 109: doublePass(false, (H + 1) / 2, [=](int x, int y) { return wipeOut(x, y, false); }); break;
-    case 110: doublePass(true, std::max(halfW, halfH), [=](int x, int y) { return (1 - boxOut(x, y)) * std::max(halfW, halfH) * 0.999; }); break;
-    case 111: doublePass(true, std::max(halfW, halfH), [=](int x, int y) { return boxOut(x, y) * std::max(halfW, halfH) * 0.999; }); break;
-    default: break;
-    }
+
+    int stepsAlong(int length) const { return (length + s.g - 1) / s.g; }
+};
+
+// Directional random reveal: lines (or cells) turn in random order, drifting from `side`.
+void randomDrift(Builder& b, const Shape& s, Side side, bool cells)
+{
+    const int length = s.sideLength(side);
+    b.byKey(b.stepsAlong(length), [=](int x, int y) {
+        const bool across = side == Left || side == Right;
+        const int cell = (across ? x : y) / s.g;
+        const int other = cells ? (across ? y : x) / s.g : 0;
+        const double position = double(cell * s.g) / length;
+        const double along = (side == Right || side == Bottom) ? 1.0 - double((cell + 1) * s.g) / length : position;
+        return std::clamp(0.55 * std::max(0.0, along) + 0.45 * random01(cell, other, side + (cells ? 7 : 3)), 0.0,
+                          0.999999);
+    });
 }
+
+// Double pass: the even bands turn in a first pass, the odd bands in a second, each pass by `distance`.
+template <class Distance>
+void doublePass(Builder& b, const Shape& s, bool horizontalBands, double extent, Distance distance)
+{
+    b.byDistance(2 * extent, [=](int x, int y) {
+        const int band = horizontalBands ? y / s.bandH : x / s.bandW;
+        return distance(x, y) + (band % 2) * extent;
+    });
+}
+
+void blocks(Builder& b, const Shape& s, bool rowMajor, bool reverse)
+{
+    const int cols = (s.W + s.g - 1) / s.g, rows = (s.H + s.g - 1) / s.g;
+    const double count = double(cols) * rows;
+    const int lines = rowMajor ? rows : cols;
+    b.byKey(lines * kBlockStepsPerRow, [=](int x, int y) {
+        int cxIdx = x / s.g, cyIdx = y / s.g;
+        if (reverse) {
+            cxIdx = cols - 1 - cxIdx;
+            cyIdx = rows - 1 - cyIdx;
+        }
+        const double order = rowMajor ? double(cyIdx) * cols + cxIdx : double(cxIdx) * rows + cyIdx;
+        return order / count;
+    });
+}
+
+// Blinds that grow from slim slats at the starting side to wide ones at the far side; every slat opens
+// from its starting edge at a speed matching its width, so all close their gaps together.
+void growingBlind(Builder& b, const Shape& s, Side side)
+{
+    const int length = s.sideLength(side);
+    std::vector<double> fraction(static_cast<std::size_t>(length));
+    // Slat k is (k + 1) units wide: the units add up to kGrowingSlats·(kGrowingSlats + 1)/2.
+    const double unit = 2.0 * length / (kGrowingSlats * (kGrowingSlats + 1));
+    for (int at = 0, slat = 0; at < length; ++at) {
+        double start = unit * slat * (slat + 1) / 2;
+        while (slat + 1 < kGrowingSlats && at >= start + unit * (slat + 1)) {
+            ++slat;
+            start = unit * slat * (slat + 1) / 2;
+        }
+        fraction[std::size_t(at)] = std::min(0.999999, (at - start) / (unit * (slat + 1)));
+    }
+    const double widest = unit * kGrowingSlats;
+    b.byDistance(
+        widest, [=, &fraction](int x, int y) { return fraction[std::size_t(s.fromSide(side, x, y))] * widest; });
+}
+
+template <class AngleFraction> void sweep(Builder& b, const Shape& s, double extentScale, AngleFraction angleFraction)
+{
+    b.byKey(b.stepsAlong(int((s.W + s.H) * extentScale)), angleFraction);
+}
+
+// Lines one grain thick: the even ones from the start side, then the odd ones back from the far side.
+void linesBothWays(Builder& b, const Shape& s, bool rows)
+{
+    const int lines = b.stepsAlong(rows ? s.H : s.W);
+    const int evens = (lines + 1) / 2;
+    b.byKey(lines, [=](int x, int y) {
+        const int line = (rows ? y : x) / s.g;
+        const int order = line % 2 == 0 ? line / 2 : evens + (lines / 2 - 1 - line / 2);
+        return (order + 0.5) / lines;
+    });
+}
+
+// A spiral band a fixed share of the picture wide, so it shows at every grain: a pixel's depth into the
+// picture (box distance from the edge, in band widths) less its turn round the centre tells which winding it
+// lies on, and it turns when the sweep reaches it on that winding.
+void swirl(Builder& b, const Shape& s, bool inwards)
+{
+    const double deepest = std::max(1.0, (std::min(s.W, s.H) + 1) / 2.0);
+    const double band = deepest / kSwirlTurns;
+    const int steps = std::max((kSwirlTurns + 1) * kSwirlMinStepsPerTurn, b.stepsAlong(s.W + s.H));
+    b.byKey(steps, [=](int x, int y) {
+        const double depth = std::min({x, y, s.W - 1 - x, s.H - 1 - y}) / band;
+        const double along = inwards ? depth : kSwirlTurns - depth;
+        const double turn = s.clockAngle(x, y, inwards) / (2 * std::numbers::pi);
+        const double winding = std::floor(along - turn);
+        return std::clamp((winding + 1 + turn) / (kSwirlTurns + 1), 0.0, 0.999999);
+    });
+}
+
+using Build = void (*)(Builder& b, const Shape& s);
+
+struct MaskRow {
+    Effect effect;
+    Build build;
+};
+
+// Every mask effect and how its rank map is laid out; an effect not listed is not a mask effect.
+constexpr MaskRow kMaskRows[] = {
+    {Effect::LeftToRight,
+        [](Builder& b, const Shape& s) { b.byDistance(s.W, [=](int x, int y) { return s.fromSide(Left, x, y); }); }},
+    {Effect::RightToLeft,
+        [](Builder& b, const Shape& s) { b.byDistance(s.W, [=](int x, int y) { return s.fromSide(Right, x, y); }); }},
+    {Effect::TopToBottom,
+        [](Builder& b, const Shape& s) { b.byDistance(s.H, [=](int x, int y) { return s.fromSide(Top, x, y); }); }},
+    {Effect::BottomToTop,
+        [](Builder& b, const Shape& s) { b.byDistance(s.H, [=](int x, int y) { return s.fromSide(Bottom, x, y); }); }},
+    {Effect::HorizontalWipeIn,
+        [](Builder& b, const Shape& s) {
+            b.byDistance((s.W + 1) / 2, [=](int x, int y) { return s.wipeIn(x, y, true); });
+        }},
+    {Effect::HorizontalWipeOut,
+        [](Builder& b, const Shape& s) {
+            b.byDistance((s.W + 1) / 2, [=](int x, int y) { return s.wipeOut(x, y, true); });
+        }},
+    {Effect::VerticalWipeIn,
+        [](Builder& b, const Shape& s) {
+            b.byDistance((s.H + 1) / 2, [=](int x, int y) { return s.wipeIn(x, y, false); });
+        }},
+    {Effect::VerticalWipeOut,
+        [](Builder& b, const Shape& s) {
+            b.byDistance((s.H + 1) / 2, [=](int x, int y) { return s.wipeOut(x, y, false); });
+        }},
+    {Effect::DiagonalTLBR,
+        [](Builder& b, const Shape& s) { b.byDistance(s.diagonal, [=](int x, int y) { return x + y; }); }},
+    {Effect::DiagonalBLTR,
+        [](Builder& b, const Shape& s) { b.byDistance(s.diagonal, [=](int x, int y) { return x + (s.H - 1 - y); }); }},
+    {Effect::DiagonalTRBL,
+        [](Builder& b, const Shape& s) { b.byDistance(s.diagonal, [=](int x, int y) { return (s.W - 1 - x) + y; }); }},
+    {Effect::DiagonalBRTL,
+        [](Builder& b, const Shape& s) {
+            b.byDistance(s.diagonal, [=](int x, int y) { return (s.W - 1 - x) + (s.H - 1 - y); });
+        }},
+    {Effect::DoubleDiagTLBR,
+        [](Builder& b, const Shape& s) {
+            b.byDistance(
+                s.diagonal / 2 + 1, [=](int x, int y) { return std::min(x + y, (s.W - 1 - x) + (s.H - 1 - y)); });
+        }},
+    {Effect::DoubleDiagTRBL,
+        [](Builder& b, const Shape& s) {
+            b.byDistance(
+                s.diagonal / 2 + 1, [=](int x, int y) { return std::min((s.W - 1 - x) + y, x + (s.H - 1 - y)); });
+        }},
+    {Effect::DiagonalOutTLBR,
+        [](Builder& b, const Shape& s) {
+            b.byDistance(s.diagonal / 2 + 1, [=](int x, int y) { return std::abs(x + y - (s.W + s.H - 2) / 2.0); });
+        }},
+    {Effect::DiagonalOutTRBL,
+        [](Builder& b, const Shape& s) {
+            b.byDistance(
+                s.diagonal / 2 + 1, [=](int x, int y) { return std::abs((s.W - 1 - x) + y - (s.W + s.H - 2) / 2.0); });
+        }},
+    {Effect::DiagonalQuad,
+        [](Builder& b, const Shape& s) {
+            const int qw = (s.W + 1) / 2, qh = (s.H + 1) / 2;
+            b.byDistance(qw + qh - 1, [=](int x, int y) { return x % qw + y % qh; });
+        }},
+    {Effect::Explode,
+        [](Builder& b, const Shape& s) {
+            b.byDistance(s.halfLonger, [=](int x, int y) { return s.boxOut(x, y) * s.halfLonger * 0.999; });
+        }},
+    {Effect::Implode,
+        [](Builder& b, const Shape& s) {
+            b.byDistance(s.halfLonger, [=](int x, int y) { return (1 - s.boxOut(x, y)) * s.halfLonger * 0.999; });
+        }},
+    {Effect::CornersOut,
+        [](Builder& b, const Shape& s) {
+            b.byDistance(s.halfLonger, [=](int x, int y) {
+                return std::max(std::min(x, s.W - 1 - x) / s.halfW, std::min(y, s.H - 1 - y) / s.halfH) * s.halfLonger;
+            });
+        }},
+    {Effect::HorizInterlace,
+        [](Builder& b, const Shape& s) {
+            b.byDistance(s.W, [=](int x, int y) { return (y / s.g) % 2 ? s.W - 1 - x : x; });
+        }},
+    {Effect::VertInterlace,
+        [](Builder& b, const Shape& s) {
+            b.byDistance(s.H, [=](int x, int y) { return (x / s.g) % 2 ? s.H - 1 - y : y; });
+        }},
+    {Effect::HorizDoublePass2,
+        [](Builder& b, const Shape& s) {
+            b.byDistance(2 * s.W, [=](int x, int y) { return (y / s.g) % 2 ? s.W + (s.W - 1 - x) : x; });
+        }},
+    {Effect::VertDoublePass2,
+        [](Builder& b, const Shape& s) {
+            b.byDistance(2 * s.H, [=](int x, int y) { return (x / s.g) % 2 ? s.H + (s.H - 1 - y) : y; });
+        }},
+    {Effect::HorizDoublePass, [](Builder& b, const Shape& s) { linesBothWays(b, s, true); }},
+    {Effect::VertDoublePass, [](Builder& b, const Shape& s) { linesBothWays(b, s, false); }},
+    {Effect::RandomLines,
+        [](Builder& b, const Shape& s) {
+            b.byKey(b.stepsAlong(s.H), [=](int, int y) { return random01(y / s.g, 0, int(Effect::RandomLines)); });
+        }},
+    {Effect::HorizontalBlind,
+        [](Builder& b, const Shape& s) { b.byDistance(s.blindH, [=](int, int y) { return y % s.blindH; }); }},
+    {Effect::VerticalBlind,
+        [](Builder& b, const Shape& s) { b.byDistance(s.blindW, [=](int x, int) { return x % s.blindW; }); }},
+    {Effect::DoubleBlind,
+        [](Builder& b, const Shape& s) {
+            // Each blind opens from 0 to 1 of its own width, both sets together, so the last pixel turns at the end.
+            const int extent = std::max(s.blindH, s.blindW);
+            auto opened = [](int at, int blind) { return blind > 1 ? double(at % blind) / (blind - 1) : 1.0; };
+            b.byDistance(extent,
+                [=](int x, int y) { return std::min(opened(y, s.blindH), opened(x, s.blindW)) * (extent - 1); });
+        }},
+    {Effect::SwirlIn, [](Builder& b, const Shape& s) { swirl(b, s, true); }},
+    {Effect::SwirlOut, [](Builder& b, const Shape& s) { swirl(b, s, false); }},
+    {Effect::RandomBlock,
+        [](Builder& b, const Shape& s) {
+            b.byKey(b.stepsAlong(std::max(s.W, s.H)),
+                [=](int x, int y) { return random01(x / s.g, y / s.g, int(Effect::RandomBlock)); });
+        }},
+    {Effect::Checkerboard,
+        [](Builder& b, const Shape& s) {
+            const int square = std::max(2, (std::min(s.W, s.H) + kBoardSquares - 1) / kBoardSquares);
+            b.byDistance(
+                2 * square, [=](int x, int y) { return y % square + ((x / square + y / square) % 2) * square; });
+        }},
+    {Effect::VertDoubleWipe,
+        [](Builder& b, const Shape& s) {
+            b.byDistance(s.H, [=](int x, int y) { return x < s.halfW ? y : s.H - 1 - y; });
+        }},
+    {Effect::HorizDoubleWipe,
+        [](Builder& b, const Shape& s) {
+            b.byDistance(s.W, [=](int x, int y) { return y < s.halfH ? x : s.W - 1 - x; });
+        }},
+    {Effect::Kaleidoscope,
+        [](Builder& b, const Shape& s) {
+            // Random blocks in one quarter, mirrored into the other three.
+            const int qw = (s.W + 1) / 2, qh = (s.H + 1) / 2;
+            b.byKey(b.stepsAlong(std::max(qw, qh)), [=](int x, int y) {
+                return random01(
+                    std::min(x, s.W - 1 - x) / s.g, std::min(y, s.H - 1 - y) / s.g, int(Effect::Kaleidoscope));
+            });
+        }},
+    // The cross fills the picture once its arms span the shorter side.
+    {Effect::DoubleWipeOut,
+        [](Builder& b, const Shape& s) {
+            b.byDistance((std::min(s.W, s.H) + 1) / 2,
+                [=](int x, int y) { return std::min(s.wipeOut(x, y, true), s.wipeOut(x, y, false)); });
+        }},
+    {Effect::DoubleWipeIn,
+        [](Builder& b, const Shape& s) {
+            b.byDistance((std::min(s.W, s.H) + 1) / 2,
+                [=](int x, int y) { return std::min(s.wipeIn(x, y, true), s.wipeIn(x, y, false)); });
+        }},
+    {Effect::Drip,
+        [](Builder& b, const Shape& s) {
+            // Columns one grain wide run down from the top, each starting a little later than the next.
+            b.byDistance(
+                s.H * 1.5, [=](int x, int y) { return y + random01(x / s.g, 0, int(Effect::Drip)) * s.H * 0.5; });
+        }},
+    {Effect::DoubleDiagUp,
+        [](Builder& b, const Shape& s) {
+            b.byDistance(s.H + s.halfW, [=](int x, int y) { return (s.H - 1 - y) + std::abs(x - s.cx); });
+        }},
+    {Effect::DoubleDiagDown,
+        [](Builder& b, const Shape& s) {
+            b.byDistance(s.H + s.halfW, [=](int x, int y) { return y + std::abs(x - s.cx); });
+        }},
+    {Effect::DoubleDiagLeft,
+        [](Builder& b, const Shape& s) {
+            b.byDistance(s.W + s.halfH, [=](int x, int y) { return (s.W - 1 - x) + std::abs(y - s.cy); });
+        }},
+    {Effect::DoubleDiagRight,
+        [](Builder& b, const Shape& s) {
+            b.byDistance(s.W + s.halfH, [=](int x, int y) { return x + std::abs(y - s.cy); });
+        }},
+    {Effect::RandomBarsUp, [](Builder& b, const Shape& s) { randomDrift(b, s, Bottom, false); }},
+    {Effect::RandomBarsDown, [](Builder& b, const Shape& s) { randomDrift(b, s, Top, false); }},
+    {Effect::RandomBarsLeft, [](Builder& b, const Shape& s) { randomDrift(b, s, Right, false); }},
+    {Effect::RandomBarsRight, [](Builder& b, const Shape& s) { randomDrift(b, s, Left, false); }},
+    {Effect::SparkleUp, [](Builder& b, const Shape& s) { randomDrift(b, s, Bottom, true); }},
+    {Effect::SparkleDown, [](Builder& b, const Shape& s) { randomDrift(b, s, Top, true); }},
+    {Effect::SparkleLeft, [](Builder& b, const Shape& s) { randomDrift(b, s, Right, true); }},
+    {Effect::SparkleRight, [](Builder& b, const Shape& s) { randomDrift(b, s, Left, true); }},
+    {Effect::Clockwise,
+        [](Builder& b, const Shape& s) {
+            sweep(b, s, 1.0, [=](int x, int y) { return s.clockAngle(x, y, true) / (2 * std::numbers::pi); });
+        }},
+    {Effect::Counterclockwise,
+        [](Builder& b, const Shape& s) {
+            sweep(b, s, 1.0, [=](int x, int y) { return s.clockAngle(x, y, false) / (2 * std::numbers::pi); });
+        }},
+    {Effect::SemicircleRL,
+        [](Builder& b, const Shape& s) {
+            sweep(b, s, 0.5,
+                [=](int x, int y) { return fastAtan2(s.H - y - 0.5, x - s.cx) / std::numbers::pi * 0.999999; });
+        }},
+    {Effect::SemicircleLR,
+        [](Builder& b, const Shape& s) {
+            sweep(b, s, 0.5,
+                [=](int x, int y) { return fastAtan2(s.H - y - 0.5, s.cx - x) / std::numbers::pi * 0.999999; });
+        }},
+    {Effect::SemicircleIn,
+        [](Builder& b, const Shape& s) {
+            b.byDistance(s.radius, [=](int x, int y) { return s.fromSideMiddles(x, y); });
+        }},
+    // The reverse of Semicircle In: the old picture shrinks into two half discs on the left and right sides.
+    {Effect::SemicircleOut,
+        [](Builder& b, const Shape& s) {
+            b.byDistance(s.radius, [=](int x, int y) { return s.radius - s.fromSideMiddles(x, y); });
+        }},
+    {Effect::DoubleClockwise,
+        [](Builder& b, const Shape& s) {
+            sweep(b, s, 0.5, [=](int x, int y) {
+                const double a = s.clockAngle(x, y, true);
+                return (a >= std::numbers::pi ? a - std::numbers::pi : a) / std::numbers::pi;
+            });
+        }},
+    {Effect::CircularQuad,
+        [](Builder& b, const Shape& s) {
+            b.byDistance(s.radius, [=](int x, int y) {
+                return std::hypot(std::min(x + 0.5, s.W - 0.5 - x), std::min(y + 0.5, s.H - 0.5 - y));
+            });
+        }},
+    {Effect::BlocksTopToBottom, [](Builder& b, const Shape& s) { blocks(b, s, true, false); }},
+    {Effect::BlocksBottomToTop, [](Builder& b, const Shape& s) { blocks(b, s, true, true); }},
+    {Effect::BlocksLeftToRight, [](Builder& b, const Shape& s) { blocks(b, s, false, false); }},
+    {Effect::BlocksRightToLeft, [](Builder& b, const Shape& s) { blocks(b, s, false, true); }},
+    {Effect::GrowingBlindTopToBottom, [](Builder& b, const Shape& s) { growingBlind(b, s, Top); }},
+    {Effect::GrowingBlindBottomToTop, [](Builder& b, const Shape& s) { growingBlind(b, s, Bottom); }},
+    {Effect::GrowingBlindLeftToRight, [](Builder& b, const Shape& s) { growingBlind(b, s, Left); }},
+    {Effect::GrowingBlindRightToLeft, [](Builder& b, const Shape& s) { growingBlind(b, s, Right); }},
+    {Effect::DoublePassRightToLeft,
+        [](Builder& b, const Shape& s) {
+            doublePass(b, s, true, s.W, [=](int x, int y) { return s.fromSide(Right, x, y); });
+        }},
+    {Effect::DoublePassLeftToRight,
+        [](Builder& b, const Shape& s) {
+            doublePass(b, s, true, s.W, [=](int x, int y) { return s.fromSide(Left, x, y); });
+        }},
+    {Effect::DoublePassTopToBottom,
+        [](Builder& b, const Shape& s) {
+            doublePass(b, s, false, s.H, [=](int x, int y) { return s.fromSide(Top, x, y); });
+        }},
+    {Effect::DoublePassBottomToTop,
+        [](Builder& b, const Shape& s) {
+            doublePass(b, s, false, s.H, [=](int x, int y) { return s.fromSide(Bottom, x, y); });
+        }},
+    {Effect::DoublePassHorizWipeIn,
+        [](Builder& b, const Shape& s) {
+            doublePass(b, s, true, (s.W + 1) / 2, [=](int x, int y) { return s.wipeIn(x, y, true); });
+        }},
+    {Effect::DoublePassHorizWipeOut,
+        [](Builder& b, const Shape& s) {
+            doublePass(b, s, true, (s.W + 1) / 2, [=](int x, int y) { return s.wipeOut(x, y, true); });
+        }},
+    {Effect::DoublePassVertWipeIn,
+        [](Builder& b, const Shape& s) {
+            doublePass(b, s, false, (s.H + 1) / 2, [=](int x, int y) { return s.wipeIn(x, y, false); });
+        }},
+    {Effect::DoublePassVertWipeOut,
+        [](Builder& b, const Shape& s) {
+            doublePass(b, s, false, (s.H + 1) / 2, [=](int x, int y) { return s.wipeOut(x, y, false); });
+        }},
+    {Effect::DoublePassImplode,
+        [](Builder& b, const Shape& s) {
+            doublePass(
+                b, s, true, s.halfLonger, [=](int x, int y) { return (1 - s.boxOut(x, y)) * s.halfLonger * 0.999; });
+        }},
+    {Effect::DoublePassExplode,
+        [](Builder& b, const Shape& s) {
+            doublePass(b, s, true, s.halfLonger, [=](int x, int y) { return s.boxOut(x, y) * s.halfLonger * 0.999; });
+        }},
+};
+
+// The builder of each effect number, null for the effects of other families.
+constexpr auto kBuilders = [] {
+    std::array<Build, kEffectCount> byNumber{};
+    for (const MaskRow& row : kMaskRows)
+        byNumber[std::size_t(row.effect)] = row.build;
+    return byNumber;
+}();
 
 void summarize(RankMap& map)
 {
@@ -421,19 +608,7 @@ std::unique_ptr<std::uint16_t[]> recycledBuffer(QSize size)
 
 bool isMaskEffect(int effect)
 {
-    switch (effect) {
-    case 1: case 2: case 3: case 4: case 5: case 6: case 7: case 8:
-    case 13: case 14: case 15: case 16: case 17: case 18: case 19: case 20: case 21: case 22: case 23:
-    case 26: case 27: case 28: case 29: case 30: case 31: case 32: case 33: case 34: case 35: case 36:
-    case 37: case 38: case 39: case 40: case 41: case 42: case 43: case 44: case 45: case 50:
-    case 56: case 57: case 58: case 59: case 60: case 61: case 62: case 63: case 64: case 65: case 66: case 67:
-    case 68: case 69: case 70: case 71: case 72: case 73: case 74: case 75:
-    case 90: case 91: case 92: case 93: case 94: case 95: case 96: case 97:
-    case 102: case 103: case 104: case 105: case 106: case 107: case 108: case 109: case 110: case 111:
-        return true;
-    default:
-        return false;
-    }
+    return effect >= 0 && effect < kEffectCount && kBuilders[std::size_t(effect)];
 }
 
 std::shared_ptr<const RankMap> rankMap(int effect, QSize size, int grain)
@@ -448,7 +623,8 @@ std::shared_ptr<const RankMap> rankMap(int effect, QSize size, int grain)
         recycled = recycledBuffer(size);
     }
     Builder builder(size, std::max(1, grain), std::move(recycled));
-    buildInto(builder, effect);
+    if (isMaskEffect(effect))
+        kBuilders[std::size_t(effect)](builder, builder.s);
     summarize(builder.map);
     auto map = std::make_shared<RankMap>(std::move(builder.map));
     QMutexLocker lock(&cacheMutex);
@@ -476,7 +652,8 @@ void compose(QImage& out, const RankMap& map, const QImage& from, const QImage& 
         Source runSource = Mixed;
         auto flush = [&](int end) {
             if (runSource != Mixed && end > runStart)
-                std::memcpy(d + runStart, (runSource == New ? b : a) + runStart, std::size_t(end - runStart) * sizeof(Px));
+                std::memcpy(
+                    d + runStart, (runSource == New ? b : a) + runStart, std::size_t(end - runStart) * sizeof(Px));
         };
         for (int c = 0; c < chunks; ++c) {
             const int x0 = c * kChunkPx, x1 = std::min(W, x0 + kChunkPx);

@@ -1,7 +1,9 @@
 #include "MotionEffects.h"
+#include "Effect.h"
 #include "PixelOps.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <memory>
@@ -15,29 +17,6 @@ using pixels::Px;
 // How far the door effects tilt the far edge: it starts at this fraction of the full height.
 constexpr double kDoorFarEdgeStart = 0.5;
 
-// The distance in pixels a motion effect travels from its first to its last frame (at least one pixel);
-// 0 for the numbers that are not motion effects.
-int travel(int effect, QSize size)
-{
-    const int W = size.width(), H = size.height();
-    switch (effect) {
-    case 9: case 10: case 11: case 12: case 46: case 47: case 84: case 85: case 87: case 89:
-    case 98: case 99: case 113:
-        return H;
-    case 52: case 53: case 54: case 55: case 48: case 49: case 82: case 83: case 86: case 88:
-    case 100: case 101: case 112:
-        return W;
-    case 24: case 25: case 76: case 77: case 78: case 79:
-        return std::max(1, std::max(W, H) / (effect <= 25 ? 2 : 1));
-    case 80:
-        return std::max(1, (W + 1) / 2);
-    case 81:
-        return std::max(1, (H + 1) / 2);
-    default:
-        return 0;
-    }
-}
-
 QRect centred(QSize size, int w, int h)
 {
     return QRect((size.width() - w) / 2, (size.height() - h) / 2, w, h);
@@ -45,11 +24,9 @@ QRect centred(QSize size, int w, int h)
 
 // The new picture swings in like a door hinged on one side: squeezed towards the hinge and shorter at its
 // far edge, as if seen turning in perspective.
-void door(QImage& out, const QImage& to, int p, int effect)
+void door(QImage& out, const QImage& to, int p, bool vertical, bool hingeAtStart)
 {
     const int W = to.width(), H = to.height();
-    const bool vertical = effect == 84 || effect == 85;
-    const bool hingeAtStart = effect == 82 || effect == 84;
     const int length = vertical ? H : W;
     const double farEdge = kDoorFarEdgeStart + (1 - kDoorFarEdgeStart) * double(p) / length;
     auto scaleAt = [&](int i) { return 1.0 - (1.0 - farEdge) * (double(i) + 0.5) / p; };
@@ -120,11 +97,9 @@ void door(QImage& out, const QImage& to, int p, int effect)
 
 // The new picture unrolls from one side; the roller on its leading edge shows the back of the
 // still-rolled part, turned over and squeezed to half.
-void roll(QImage& out, const QImage& to, int p, int roller, int effect)
+void roll(QImage& out, const QImage& to, int p, int roller, bool vertical, bool fromStart)
 {
     const int W = to.width(), H = to.height();
-    const bool vertical = effect == 98 || effect == 99;
-    const bool fromStart = effect == 98 || effect == 100;
     const int length = vertical ? H : W;
     const QRect shown = vertical ? (fromStart ? QRect(0, 0, W, p) : QRect(0, H - p, W, p))
                                  : (fromStart ? QRect(0, 0, p, H) : QRect(W - p, 0, p, H));
@@ -169,55 +144,41 @@ void interlaceSlide(QImage& out, const QImage& from, const QImage& to, int p, in
     }
 }
 
-} // namespace
+// One frame of a motion effect: the pictures, and how far the effect has travelled.
+struct Frame {
+    QImage& out;
+    const QImage& from;
+    const QImage& to;
+    int W, H;
+    QRect all;
+    int length;   // the whole travel
+    int p;        // travelled so far, 0..length
+    int tw, th;   // the picture's width and height scaled by the share travelled
+    int grain;
+    const FrameStyle& style;
 
-bool isMotionEffect(int effect)
-{
-    return effect >= 0 && effect < kEffectCount && travel(effect, QSize(1, 1)) > 0;
-}
-
-int stepCount(int effect, QSize size, int grain)
-{
-    const int length = travel(effect, size);
-    return length <= 0 ? 0 : (length + std::max(1, grain) - 1) / std::max(1, grain);
-}
-
-void compose(QImage& out, int effect, const QImage& from, const QImage& to, int step, int grain,
-             const FrameStyle& style)
-{
-    const QSize size = to.size();
-    const int W = size.width(), H = size.height();
-    const QRect all(QPoint(0, 0), size);
-    const int length = travel(effect, size);
-    const int p = int(std::min<qint64>(length, qint64(step) * std::max(1, grain)));
-    const double t = length > 0 ? double(p) / length : 1.0;
-    const int tw = int(std::lround(t * W)), th = int(std::lround(t * H));
-    auto over = [&](int dx, int dy) {
+    // The new picture moved by (dx, dy) over the old one.
+    void over(int dx, int dy)
+    {
         pixels::copyAll(out, from);
         pixels::copyShifted(out, to, dx, dy, all);
-    };
-    auto push = [&](int dx, int dy, int tx, int ty) {
+    }
+    // The old picture moved by (dx, dy), the new one by (tx, ty).
+    void push(int dx, int dy, int tx, int ty)
+    {
         pixels::copyShifted(out, from, dx, dy, all);
         pixels::copyShifted(out, to, tx, ty, all);
-    };
-    switch (effect) {
-    case 9: over(0, H - p); break;
-    case 10: over(0, p - H); break;
-    case 11: push(0, -p, 0, H - p); break;
-    case 12: push(0, p, 0, p - H); break;
-    case 52: over(W - p, 0); break;
-    case 53: over(p - W, 0); break;
-    case 54: push(-p, 0, W - p, 0); break;
-    case 55: push(p, 0, p - W, 0); break;
-    case 76: over(tw - W, th - H); break;
-    case 77: over(W - tw, th - H); break;
-    case 78: over(tw - W, H - th); break;
-    case 79: over(W - tw, H - th); break;
-    case 80:
-    case 81: {
-        // Each half of the new picture slides in from its own side over the old one.
+    }
+    // The new picture scaled into `target` over the old one.
+    void overScaled(QRect source, QRect target)
+    {
         pixels::copyAll(out, from);
-        const bool horizontal = effect == 80;
+        pixels::copyScaled(out, to, source, target);
+    }
+    // Each half of the new picture slides in from its own side over the old one.
+    void halvesIn(bool horizontal)
+    {
+        pixels::copyAll(out, from);
         const int half = (horizontal ? W : H) / 2;
         const int rest = (horizontal ? W : H) - half;
         const int firstIn = std::min(p, half), secondIn = std::min(p, rest);
@@ -228,67 +189,144 @@ void compose(QImage& out, int effect, const QImage& from, const QImage& to, int 
             pixels::copyShifted(out, to, 0, firstIn - half, QRect(0, 0, W, firstIn));
             pixels::copyShifted(out, to, 0, rest - secondIn, QRect(0, H - secondIn, W, secondIn));
         }
-        break;
     }
-    case 24:
-        pixels::copyAll(out, to);
-        pixels::copyScaled(out, from, all, centred(size, W - tw, H - th));
-        break;
-    case 25:
+    void door(bool vertical, bool hingeAtStart)
+    {
         pixels::copyAll(out, from);
-        pixels::copyScaled(out, to, all, centred(size, tw, th));
-        break;
-    case 46:
-        pixels::copyScaled(out, to, all, QRect(0, 0, W, p));
-        pixels::copyScaled(out, from, all, QRect(0, p, W, H - p));
-        break;
-    case 47:
-        pixels::copyAll(out, from);
-        pixels::copyScaled(out, to, all, QRect(0, 0, W, p));
-        break;
-    case 48:
-        pixels::copyScaled(out, to, all, QRect(0, 0, p, H));
-        pixels::copyScaled(out, from, all, QRect(p, 0, W - p, H));
-        break;
-    case 49:
-        pixels::copyAll(out, from);
-        pixels::copyScaled(out, to, all, QRect(0, 0, p, H));
-        break;
-    case 86:
-        pixels::copyAll(out, from);
-        pixels::copyScaled(out, to, all, QRect((W - p) / 2, 0, p, H));
-        break;
-    case 87:
-        pixels::copyAll(out, from);
-        pixels::copyScaled(out, to, all, QRect(0, (H - p) / 2, W, p));
-        break;
-    case 88:
-        pixels::copyAll(out, from);
-        pixels::copyScaled(out, to, QRect(0, 0, W / 2, H), QRect(0, 0, p / 2, H));
-        pixels::copyScaled(out, to, QRect(W / 2, 0, W - W / 2, H), QRect(W - (p - p / 2), 0, p - p / 2, H));
-        break;
-    case 89:
-        pixels::copyAll(out, from);
-        pixels::copyScaled(out, to, QRect(0, 0, W, H / 2), QRect(0, 0, W, p / 2));
-        pixels::copyScaled(out, to, QRect(0, H / 2, W, H - H / 2), QRect(0, H - (p - p / 2), W, p - p / 2));
-        break;
-    case 82: case 83: case 84: case 85:
-        pixels::copyAll(out, from);
-        door(out, to, p, effect);
-        break;
-    case 98: case 99: case 100: case 101:
-        pixels::copyAll(out, from);
-        roll(out, to, p, std::clamp(style.wandWidth, 1, length), effect);
-        break;
-    case 112:
-    case 113:
-        pixels::copyAll(out, from);
-        interlaceSlide(out, from, to, p, std::max(1, grain), effect == 112);
-        break;
-    default:
-        pixels::copyAll(out, to);
-        break;
+        motion::door(out, to, p, vertical, hingeAtStart);
     }
+    void roll(bool vertical, bool fromStart)
+    {
+        pixels::copyAll(out, from);
+        motion::roll(out, to, p, std::clamp(style.wandWidth, 1, length), vertical, fromStart);
+    }
+    void interlaceSlide(bool rows)
+    {
+        pixels::copyAll(out, from);
+        motion::interlaceSlide(out, from, to, p, std::max(1, grain), rows);
+    }
+};
+
+// The distance in pixels a motion effect travels from its first to its last frame, at least one pixel.
+using Travel = int (*)(QSize size);
+int height(QSize size) { return size.height(); }
+int width(QSize size) { return size.width(); }
+int halfLongerSide(QSize size) { return std::max(1, std::max(size.width(), size.height()) / 2); }
+int longerSide(QSize size) { return std::max(1, std::max(size.width(), size.height())); }
+int halfWidth(QSize size) { return std::max(1, (size.width() + 1) / 2); }
+int halfHeight(QSize size) { return std::max(1, (size.height() + 1) / 2); }
+
+using Draw = void (*)(Frame& f);
+
+struct MotionRow {
+    Effect effect;
+    Travel travel;
+    Draw draw;
+};
+
+// Every motion effect, how far it travels and how it draws a frame; an effect not listed is not a motion effect.
+constexpr MotionRow kMotionRows[] = {
+    {Effect::SlideUp, height, [](Frame& f) { f.over(0, f.H - f.p); }},
+    {Effect::SlideDown, height, [](Frame& f) { f.over(0, f.p - f.H); }},
+    {Effect::PushUp, height, [](Frame& f) { f.push(0, -f.p, 0, f.H - f.p); }},
+    {Effect::PushDown, height, [](Frame& f) { f.push(0, f.p, 0, f.p - f.H); }},
+    {Effect::ZoomOut, halfLongerSide,
+        [](Frame& f) {
+            pixels::copyAll(f.out, f.to);
+            pixels::copyScaled(f.out, f.from, f.all, centred(f.all.size(), f.W - f.tw, f.H - f.th));
+        }},
+    {Effect::ZoomIn, halfLongerSide, [](Frame& f) { f.overScaled(f.all, centred(f.all.size(), f.tw, f.th)); }},
+    {Effect::VertSquash, height,
+        [](Frame& f) {
+            pixels::copyScaled(f.out, f.to, f.all, QRect(0, 0, f.W, f.p));
+            pixels::copyScaled(f.out, f.from, f.all, QRect(0, f.p, f.W, f.H - f.p));
+        }},
+    {Effect::VertPull, height, [](Frame& f) { f.overScaled(f.all, QRect(0, 0, f.W, f.p)); }},
+    {Effect::HorizSquash, width,
+        [](Frame& f) {
+            pixels::copyScaled(f.out, f.to, f.all, QRect(0, 0, f.p, f.H));
+            pixels::copyScaled(f.out, f.from, f.all, QRect(f.p, 0, f.W - f.p, f.H));
+        }},
+    {Effect::HorizPull, width, [](Frame& f) { f.overScaled(f.all, QRect(0, 0, f.p, f.H)); }},
+    {Effect::SlideLeft, width, [](Frame& f) { f.over(f.W - f.p, 0); }},
+    {Effect::SlideRight, width, [](Frame& f) { f.over(f.p - f.W, 0); }},
+    {Effect::PushLeft, width, [](Frame& f) { f.push(-f.p, 0, f.W - f.p, 0); }},
+    {Effect::PushRight, width, [](Frame& f) { f.push(f.p, 0, f.p - f.W, 0); }},
+    {Effect::DiagonalSlideTLBR, longerSide, [](Frame& f) { f.over(f.tw - f.W, f.th - f.H); }},
+    {Effect::DiagonalSlideTRBL, longerSide, [](Frame& f) { f.over(f.W - f.tw, f.th - f.H); }},
+    {Effect::DiagonalSlideBLTR, longerSide, [](Frame& f) { f.over(f.tw - f.W, f.H - f.th); }},
+    {Effect::DiagonalSlideBRTL, longerSide, [](Frame& f) { f.over(f.W - f.tw, f.H - f.th); }},
+    {Effect::HorizDoubleSlide, halfWidth, [](Frame& f) { f.halvesIn(true); }},
+    {Effect::VertDoubleSlide, halfHeight, [](Frame& f) { f.halvesIn(false); }},
+    {Effect::RotateFromLeft, width, [](Frame& f) { f.door(false, true); }},
+    {Effect::RotateFromRight, width, [](Frame& f) { f.door(false, false); }},
+    {Effect::RotateFromTop, height, [](Frame& f) { f.door(true, true); }},
+    {Effect::RotateFromBottom, height, [](Frame& f) { f.door(true, false); }},
+    {Effect::HorizCenterStretch, width, [](Frame& f) { f.overScaled(f.all, QRect((f.W - f.p) / 2, 0, f.p, f.H)); }},
+    {Effect::VertCenterStretch, height, [](Frame& f) { f.overScaled(f.all, QRect(0, (f.H - f.p) / 2, f.W, f.p)); }},
+    {Effect::HorizStretchToCenter, width,
+        [](Frame& f) {
+            f.overScaled(QRect(0, 0, f.W / 2, f.H), QRect(0, 0, f.p / 2, f.H));
+            pixels::copyScaled(f.out, f.to, QRect(f.W / 2, 0, f.W - f.W / 2, f.H),
+                QRect(f.W - (f.p - f.p / 2), 0, f.p - f.p / 2, f.H));
+        }},
+    {Effect::VertStretchToCenter, height,
+        [](Frame& f) {
+            f.overScaled(QRect(0, 0, f.W, f.H / 2), QRect(0, 0, f.W, f.p / 2));
+            pixels::copyScaled(f.out, f.to, QRect(0, f.H / 2, f.W, f.H - f.H / 2),
+                QRect(0, f.H - (f.p - f.p / 2), f.W, f.p - f.p / 2));
+        }},
+    {Effect::RollTopToBottom, height, [](Frame& f) { f.roll(true, true); }},
+    {Effect::RollBottomToTop, height, [](Frame& f) { f.roll(true, false); }},
+    {Effect::RollLeftToRight, width, [](Frame& f) { f.roll(false, true); }},
+    {Effect::RollRightToLeft, width, [](Frame& f) { f.roll(false, false); }},
+    {Effect::HorizInterlaceSlide, width, [](Frame& f) { f.interlaceSlide(true); }},
+    {Effect::VertInterlaceSlide, height, [](Frame& f) { f.interlaceSlide(false); }},
+};
+
+// The row of each effect number, null for the effects of other families.
+constexpr auto kRows = [] {
+    std::array<const MotionRow*, kEffectCount> byNumber{};
+    for (const MotionRow& row : kMotionRows)
+        byNumber[std::size_t(row.effect)] = &row;
+    return byNumber;
+}();
+
+const MotionRow* rowOf(int effect)
+{
+    return effect >= 0 && effect < kEffectCount ? kRows[std::size_t(effect)] : nullptr;
+}
+
+} // namespace
+
+bool isMotionEffect(int effect)
+{
+    return rowOf(effect) != nullptr;
+}
+
+int stepCount(int effect, QSize size, int grain)
+{
+    const MotionRow* row = rowOf(effect);
+    const int length = row ? row->travel(size) : 0;
+    return length <= 0 ? 0 : (length + std::max(1, grain) - 1) / std::max(1, grain);
+}
+
+void compose(QImage& out, int effect, const QImage& from, const QImage& to, int step, int grain,
+             const FrameStyle& style)
+{
+    const MotionRow* row = rowOf(effect);
+    if (!row) {
+        pixels::copyAll(out, to);
+        return;
+    }
+    const QSize size = to.size();
+    const int W = size.width(), H = size.height();
+    const int length = row->travel(size);
+    const int p = int(std::min<qint64>(length, qint64(step) * std::max(1, grain)));
+    const double t = length > 0 ? double(p) / length : 1.0;
+    Frame frame{out, from, to, W, H, QRect(QPoint(0, 0), size), length, p, int(std::lround(t * W)),
+                int(std::lround(t * H)), grain, style};
+    row->draw(frame);
 }
 
 } // namespace effects::motion

@@ -1,7 +1,7 @@
 #include "Movra.h"
 
 #include "EffectAnimator.h"
-#include "EffectProperties.h"
+#include "EffectSettingsOf.h"
 #include "MediaController.h"
 
 #include <QGuiApplication>
@@ -13,8 +13,7 @@ struct Movra::State {
     movra::MediaController controller;
     effects::EffectAnimator animator;
     QImage shownImage;      // the frame last handed to the screen, the start of the next effect
-    bool effectsEnabled = false;
-    effects::EffectProperties effects;
+    effects::EffectParams effects;
 };
 
 namespace {
@@ -86,47 +85,47 @@ bool Movra::Repeat() const { return d->controller.repeat(); }
 void Movra::setRepeat(bool on) { d->controller.setRepeat(on); }
 bool Movra::Mute() const { return d->controller.mute(); }
 void Movra::setMute(bool on) { d->controller.setMute(on); }
-bool Movra::EffectsEnabled() const { return d->effectsEnabled; }
-void Movra::setEffectsEnabled(bool on) { d->effectsEnabled = on; }
+bool Movra::EffectsEnabled() const { return d->effects.EffectsEnabled; }
+void Movra::setEffectsEnabled(bool on) { d->effects.EffectsEnabled = on; }
 int Movra::Speed() const { return d->controller.speed(); }
 void Movra::setSpeed(int speed) { d->controller.setSpeed(speed); }
 int Movra::WaveVolume() const { return d->controller.waveVolume(); }
 void Movra::setWaveVolume(int volume) { d->controller.setWaveVolume(volume); }
 
-int Movra::MainEffect() const { return d->effects.mainEffect; }
-void Movra::setMainEffect(int effect) { d->effects.mainEffect = effect; }
-int Movra::MainGrain() const { return d->effects.mainGrain; }
-void Movra::setMainGrain(int grain) { d->effects.mainGrain = grain; }
-int Movra::MainDelay() const { return d->effects.mainDelay; }
-void Movra::setMainDelay(int delay) { d->effects.mainDelay = delay; }
-bool Movra::TransitionEnabled() const { return d->effects.transitionEnabled; }
-void Movra::setTransitionEnabled(bool on) { d->effects.transitionEnabled = on; }
-int Movra::TransitionEffect() const { return d->effects.transitionEffect; }
-void Movra::setTransitionEffect(int effect) { d->effects.transitionEffect = effect; }
-int Movra::TransitionGrain() const { return d->effects.transitionGrain; }
-void Movra::setTransitionGrain(int grain) { d->effects.transitionGrain = grain; }
-int Movra::TransitionDelay() const { return d->effects.transitionDelay; }
-void Movra::setTransitionDelay(int delay) { d->effects.transitionDelay = delay; }
-int Movra::TransitionStyle() const { return d->effects.transitionStyle; }
-void Movra::setTransitionStyle(int style) { d->effects.transitionStyle = style; }
-quint32 Movra::TransitionBackColor() const { return quint32(d->effects.transitionBackColor); }
-void Movra::setTransitionBackColor(quint32 colour) { d->effects.transitionBackColor = qint32(colour); }
-quint32 Movra::TransitionForeColor() const { return quint32(d->effects.transitionForeColor); }
-void Movra::setTransitionForeColor(quint32 colour) { d->effects.transitionForeColor = qint32(colour); }
-int Movra::DissolveMode() const { return d->effects.dissolveMode; }
-void Movra::setDissolveMode(int mode) { d->effects.dissolveMode = mode; }
-int Movra::DissolveEffect1() const { return d->effects.dissolveEffect1; }
-void Movra::setDissolveEffect1(int effect) { d->effects.dissolveEffect1 = effect; }
-int Movra::DissolveEffect2() const { return d->effects.dissolveEffect2; }
-void Movra::setDissolveEffect2(int effect) { d->effects.dissolveEffect2 = effect; }
-int Movra::DissolveEffect3() const { return d->effects.dissolveEffect3; }
-void Movra::setDissolveEffect3(int effect) { d->effects.dissolveEffect3 = effect; }
-bool Movra::WandEnabled() const { return d->effects.wandEnabled; }
-void Movra::setWandEnabled(bool on) { d->effects.wandEnabled = on; }
-int Movra::WandWidth() const { return d->effects.wandWidth; }
-void Movra::setWandWidth(int width) { d->effects.wandWidth = width; }
-quint32 Movra::WandColor() const { return quint32(d->effects.wandColor); }
-void Movra::setWandColor(quint32 colour) { d->effects.wandColor = qint32(colour); }
+int Movra::MainEffect() const { return d->effects.MainEffect; }
+void Movra::setMainEffect(int effect) { d->effects.MainEffect = effect; }
+int Movra::MainGrain() const { return d->effects.MainGrain; }
+void Movra::setMainGrain(int grain) { d->effects.MainGrain = grain; }
+int Movra::MainDelay() const { return d->effects.MainDelay; }
+void Movra::setMainDelay(int delay) { d->effects.MainDelay = delay; }
+bool Movra::TransitionEnabled() const { return d->effects.TransitionEnabled; }
+void Movra::setTransitionEnabled(bool on) { d->effects.TransitionEnabled = on; }
+int Movra::TransitionEffect() const { return d->effects.TransitionEffect; }
+void Movra::setTransitionEffect(int effect) { d->effects.TransitionEffect = effect; }
+int Movra::TransitionGrain() const { return d->effects.TransitionGrain; }
+void Movra::setTransitionGrain(int grain) { d->effects.TransitionGrain = grain; }
+int Movra::TransitionDelay() const { return d->effects.TransitionDelay; }
+void Movra::setTransitionDelay(int delay) { d->effects.TransitionDelay = delay; }
+int Movra::TransitionStyle() const { return d->effects.TransitionStyle; }
+void Movra::setTransitionStyle(int style) { d->effects.TransitionStyle = style; }
+qint32 Movra::TransitionBackColor() const { return d->effects.TransitionBackColor; }
+void Movra::setTransitionBackColor(qint32 colour) { d->effects.TransitionBackColor = colour; }
+qint32 Movra::TransitionForeColor() const { return d->effects.TransitionForeColor; }
+void Movra::setTransitionForeColor(qint32 colour) { d->effects.TransitionForeColor = colour; }
+int Movra::DissolveMode() const { return d->effects.DissolveMode; }
+void Movra::setDissolveMode(int mode) { d->effects.DissolveMode = mode; }
+int Movra::DissolveEffect1() const { return d->effects.DissolveEffect1; }
+void Movra::setDissolveEffect1(int effect) { d->effects.DissolveEffect1 = effect; }
+int Movra::DissolveEffect2() const { return d->effects.DissolveEffect2; }
+void Movra::setDissolveEffect2(int effect) { d->effects.DissolveEffect2 = effect; }
+int Movra::DissolveEffect3() const { return d->effects.DissolveEffect3; }
+void Movra::setDissolveEffect3(int effect) { d->effects.DissolveEffect3 = effect; }
+bool Movra::WandEnabled() const { return d->effects.WandEnabled; }
+void Movra::setWandEnabled(bool on) { d->effects.WandEnabled = on; }
+int Movra::WandWidth() const { return d->effects.WandWidth; }
+void Movra::setWandWidth(int width) { d->effects.WandWidth = width; }
+qint32 Movra::WandColor() const { return d->effects.WandColor; }
+void Movra::setWandColor(qint32 colour) { d->effects.WandColor = colour; }
 
 QImage Movra::shownFrame() const { return d->controller.player().currentImage(); }
 
@@ -154,8 +153,8 @@ void Movra::showNewPicture() {
     d->shownImage = player.currentImage();
     // The effects show the first picture after an open, a seek or a cue; moving pictures are
     // never held up by them.
-    if (d->effectsEnabled && !player.isPlaying() && !d->shownImage.isNull() && !size().isEmpty())
-        d->animator.start(composedPicture(previous), composedPicture(d->shownImage), d->effects.toParams());
+    if (d->effects.EffectsEnabled && !player.isPlaying() && !d->shownImage.isNull() && !size().isEmpty())
+        d->animator.start(composedPicture(previous), composedPicture(d->shownImage), d->effects);
     else
         d->animator.finishNow();
     update();

@@ -48,15 +48,15 @@ class Movra : public QWidget {
     Q_PROPERTY(int TransitionGrain READ TransitionGrain WRITE setTransitionGrain)
     Q_PROPERTY(int TransitionDelay READ TransitionDelay WRITE setTransitionDelay)
     Q_PROPERTY(int TransitionStyle READ TransitionStyle WRITE setTransitionStyle)
-    Q_PROPERTY(quint32 TransitionBackColor READ TransitionBackColor WRITE setTransitionBackColor)
-    Q_PROPERTY(quint32 TransitionForeColor READ TransitionForeColor WRITE setTransitionForeColor)
+    Q_PROPERTY(qint32 TransitionBackColor READ TransitionBackColor WRITE setTransitionBackColor)
+    Q_PROPERTY(qint32 TransitionForeColor READ TransitionForeColor WRITE setTransitionForeColor)
     Q_PROPERTY(int DissolveMode READ DissolveMode WRITE setDissolveMode)
     Q_PROPERTY(int DissolveEffect1 READ DissolveEffect1 WRITE setDissolveEffect1)
     Q_PROPERTY(int DissolveEffect2 READ DissolveEffect2 WRITE setDissolveEffect2)
     Q_PROPERTY(int DissolveEffect3 READ DissolveEffect3 WRITE setDissolveEffect3)
     Q_PROPERTY(bool WandEnabled READ WandEnabled WRITE setWandEnabled)
     Q_PROPERTY(int WandWidth READ WandWidth WRITE setWandWidth)
-    Q_PROPERTY(quint32 WandColor READ WandColor WRITE setWandColor)
+    Q_PROPERTY(qint32 WandColor READ WandColor WRITE setWandColor)
 
 public:
     // Command codes written to Command.
@@ -130,10 +130,10 @@ public:
     void setTransitionDelay(int delay);
     int TransitionStyle() const;
     void setTransitionStyle(int style);
-    quint32 TransitionBackColor() const;
-    void setTransitionBackColor(quint32 colour);
-    quint32 TransitionForeColor() const;
-    void setTransitionForeColor(quint32 colour);
+    qint32 TransitionBackColor() const;
+    void setTransitionBackColor(qint32 colour);
+    qint32 TransitionForeColor() const;
+    void setTransitionForeColor(qint32 colour);
     int DissolveMode() const;
     void setDissolveMode(int mode);
     int DissolveEffect1() const;
@@ -146,8 +146,8 @@ public:
     void setWandEnabled(bool on);
     int WandWidth() const;
     void setWandWidth(int width);
-    quint32 WandColor() const;
-    void setWandColor(quint32 colour);
+    qint32 WandColor() const;
+    void setWandColor(qint32 colour);
 
     // The video frame now shown, at its stored size (null when nothing is shown).
     QImage shownFrame() const;

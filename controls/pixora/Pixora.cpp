@@ -1,7 +1,7 @@
 #include "Pixora.h"
 
 #include "ColourValue.h"
-#include "EffectAnimator.h"
+#include "EffectReveal.h"
 #include "LoadBesideWindow.h"
 #include "Frame.h"
 #include "NumberText.h"
@@ -26,11 +26,9 @@ int cropFromText(const QString& text)
 
 } // namespace
 
-Pixora::Pixora(QWidget* parent) : QWidget(parent), animator_(new effects::EffectAnimator(this))
+Pixora::Pixora(QWidget* parent) : QWidget(parent), reveal_(new EffectReveal(this))
 {
     setMouseTracking(true);
-    connect(animator_, &effects::EffectAnimator::frameChanged, this, qOverload<>(&QWidget::update));
-    connect(animator_, &effects::EffectAnimator::finished, this, &Pixora::stopEffect);
 }
 
 Pixora::~Pixora() = default;
@@ -38,9 +36,9 @@ Pixora::~Pixora() = default;
 void Pixora::setFileName(const QString& fileName)
 {
     // What the screen shows now is where an effect starts from.
-    const bool reveal = effectsEnabled_ && isVisible() && !fileName.isEmpty();
-    const QImage before = reveal ? screenBehind() : QImage();
-    stopEffect();
+    const bool reveal = effects_.EffectsEnabled && isVisible() && !fileName.isEmpty();
+    const QImage before = reveal ? reveal_->screenBehind() : QImage();
+    reveal_->stop();
     fileName_ = fileName;
     picture_ = QImage();
     shown_ = QImage();
@@ -114,27 +112,27 @@ PIXORA_FRAME_SETTER(setInnerBevelColor2, innerShadow)
 
 void Pixora::setTransparent(bool on)
 {
-    transparent_ = on;
+    effects_.Transparent = on;
     rebuildShownPicture();
     update();
 }
 
 void Pixora::setTransparentColor(qint32 value)
 {
-    transparentColor_ = value;
+    effects_.TransparentColor = value;
     rebuildShownPicture();
     update();
 }
 
 void Pixora::rebuildShownPicture()
 {
-    if (picture_.isNull() || !transparent_) {
+    if (picture_.isNull() || !effects_.Transparent) {
         shown_ = picture_;
         return;
     }
     // Pixels of the transparent colour let whatever lies behind the control show through.
     shown_ = picture_.convertToFormat(QImage::Format_ARGB32);
-    const QRgb key = colour(transparentColor_).rgb() & 0xFFFFFF;
+    const QRgb key = colour(effects_.TransparentColor).rgb() & 0xFFFFFF;
     for (int y = 0; y < shown_.height(); ++y) {
         auto* line = reinterpret_cast<QRgb*>(shown_.scanLine(y));
         for (int x = 0; x < shown_.width(); ++x)
@@ -200,11 +198,72 @@ void Pixora::paintFramed(QPainter& painter, const QRect& target) const
     }
 }
 
+QImage Pixora::framedPicture(QSize size) const
+{
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    paintFramed(painter, image.rect());
+    return image;
+}
+
+QImage Pixora::renderedPicture() const
+{
+    if (shown_.isNull() || !showImage_) {
+        QImage blank(size(), QImage::Format_ARGB32_Premultiplied);
+        blank.fill(Qt::transparent);
+        return blank;
+    }
+    return framedPicture(size());
+}
+
+void Pixora::setVisible(bool visible)
+{
+    if (!visible) {
+        reveal_->stop();
+        QWidget::setVisible(false);
+        return;
+    }
+    // Grab what lies behind before this control covers it: the effect starts from there.
+    const bool reveal
+        = revealPending_ && effects_.EffectsEnabled && !shown_.isNull() && !isVisible() && !size().isEmpty();
+    const QImage before = reveal ? reveal_->screenBehind() : QImage();
+    revealPending_ = false;
+    QWidget::setVisible(true);
+    if (reveal)
+        revealWithEffects(before);
+}
+
+void Pixora::revealWithEffects(const QImage& from)
+{
+    if (size().isEmpty())
+        return;
+    // The picture comes with its transparent colour already cut out, and the frame keeps all its colours.
+    effects::EffectParams params = effects_;
+    params.Transparent = false;
+    reveal_->start(from, renderedPicture(), params);
+}
+
+bool Pixora::effectRunning() const
+{
+    return reveal_->isRunning();
+}
+
+int Pixora::CancelMode() const
+{
+    return reveal_->cancelMode();
+}
+
+void Pixora::setCancelMode(int mode)
+{
+    reveal_->setCancelMode(mode);
+}
+
 void Pixora::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    if (animator_->isRunning()) {
-        painter.drawImage(0, 0, animator_->currentFrame());
+    if (reveal_->isRunning()) {
+        painter.drawImage(0, 0, reveal_->currentFrame());
         return;
     }
     if (shown_.isNull() || !showImage_)
@@ -271,12 +330,7 @@ void Pixora::setPrintDC(QPainter* painter)
     if (target.isEmpty())
         return;
     // The page gets the picture as the screen shows it, framed, scaled to the Print rectangle.
-    QImage page(size().isEmpty() ? naturalSize() : size(), QImage::Format_ARGB32_Premultiplied);
-    page.fill(Qt::transparent);
-    {
-        QPainter pagePainter(&page);
-        paintFramed(pagePainter, page.rect());
-    }
+    const QImage page = framedPicture(size().isEmpty() ? naturalSize() : size());
     // Pixel for pixel: no smoothing, and no lossy compression on the way to the printer.
     painter->save();
     painter->setRenderHint(QPainter::SmoothPixmapTransform, false);

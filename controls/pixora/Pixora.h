@@ -1,15 +1,13 @@
 #pragma once
-#include "EffectProperties.h"
+#include "EffectSettingsOf.h"
 #include "Frame.h"
 #include "PicturePipeline.h"
 
 #include <QImage>
 #include <QWidget>
 
+class EffectReveal;
 class QPainter;
-namespace effects {
-class EffectAnimator;
-}
 
 // The image control: loads a file synchronously when FileName is set, shows it at its natural size, stretched or
 // repeated, framed by an outer bevel, a border and an inner bevel, reports the pixel under the pointer, and prints.
@@ -114,8 +112,8 @@ public:
     void setPaletteType(int type) { load_.paletteType = type; }
     int DitherType() const { return load_.ditherType; }
     void setDitherType(int type) { load_.ditherType = type; }
-    int CancelMode() const { return cancelMode_; }
-    void setCancelMode(int mode) { cancelMode_ = mode; }
+    int CancelMode() const;
+    void setCancelMode(int mode);
     bool effectRunning() const;
 
     int BorderWidth() const { return frame_.borderWidth; }
@@ -139,45 +137,45 @@ public:
     qint32 InnerBevelColor2() const { return frame_.innerShadow; }
     void setInnerBevelColor2(qint32 colour);
 
-    int MainEffect() const { return effects_.mainEffect; }
-    void setMainEffect(int v) { effects_.mainEffect = v; }
-    int MainGrain() const { return effects_.mainGrain; }
-    void setMainGrain(int v) { effects_.mainGrain = v; }
-    int MainDelay() const { return effects_.mainDelay; }
-    void setMainDelay(int v) { effects_.mainDelay = v; }
-    bool TransitionEnabled() const { return effects_.transitionEnabled; }
-    void setTransitionEnabled(bool v) { effects_.transitionEnabled = v; }
-    int TransitionEffect() const { return effects_.transitionEffect; }
-    void setTransitionEffect(int v) { effects_.transitionEffect = v; }
-    int TransitionGrain() const { return effects_.transitionGrain; }
-    void setTransitionGrain(int v) { effects_.transitionGrain = v; }
-    int TransitionDelay() const { return effects_.transitionDelay; }
-    void setTransitionDelay(int v) { effects_.transitionDelay = v; }
-    int TransitionStyle() const { return effects_.transitionStyle; }
-    void setTransitionStyle(int v) { effects_.transitionStyle = v; }
-    qint32 TransitionBackColor() const { return effects_.transitionBackColor; }
-    void setTransitionBackColor(qint32 v) { effects_.transitionBackColor = v; }
-    qint32 TransitionForeColor() const { return effects_.transitionForeColor; }
-    void setTransitionForeColor(qint32 v) { effects_.transitionForeColor = v; }
-    int DissolveMode() const { return effects_.dissolveMode; }
-    void setDissolveMode(int v) { effects_.dissolveMode = v; }
-    int DissolveEffect1() const { return effects_.dissolveEffect1; }
-    void setDissolveEffect1(int v) { effects_.dissolveEffect1 = v; }
-    int DissolveEffect2() const { return effects_.dissolveEffect2; }
-    void setDissolveEffect2(int v) { effects_.dissolveEffect2 = v; }
-    int DissolveEffect3() const { return effects_.dissolveEffect3; }
-    void setDissolveEffect3(int v) { effects_.dissolveEffect3 = v; }
-    bool WandEnabled() const { return effects_.wandEnabled; }
-    void setWandEnabled(bool v) { effects_.wandEnabled = v; }
-    int WandWidth() const { return effects_.wandWidth; }
-    void setWandWidth(int v) { effects_.wandWidth = v; }
-    qint32 WandColor() const { return effects_.wandColor; }
-    void setWandColor(qint32 v) { effects_.wandColor = v; }
-    bool EffectsEnabled() const { return effectsEnabled_; }
-    void setEffectsEnabled(bool v) { effectsEnabled_ = v; }
-    bool Transparent() const { return transparent_; }
+    int MainEffect() const { return effects_.MainEffect; }
+    void setMainEffect(int v) { effects_.MainEffect = v; }
+    int MainGrain() const { return effects_.MainGrain; }
+    void setMainGrain(int v) { effects_.MainGrain = v; }
+    int MainDelay() const { return effects_.MainDelay; }
+    void setMainDelay(int v) { effects_.MainDelay = v; }
+    bool TransitionEnabled() const { return effects_.TransitionEnabled; }
+    void setTransitionEnabled(bool v) { effects_.TransitionEnabled = v; }
+    int TransitionEffect() const { return effects_.TransitionEffect; }
+    void setTransitionEffect(int v) { effects_.TransitionEffect = v; }
+    int TransitionGrain() const { return effects_.TransitionGrain; }
+    void setTransitionGrain(int v) { effects_.TransitionGrain = v; }
+    int TransitionDelay() const { return effects_.TransitionDelay; }
+    void setTransitionDelay(int v) { effects_.TransitionDelay = v; }
+    int TransitionStyle() const { return effects_.TransitionStyle; }
+    void setTransitionStyle(int v) { effects_.TransitionStyle = v; }
+    qint32 TransitionBackColor() const { return effects_.TransitionBackColor; }
+    void setTransitionBackColor(qint32 v) { effects_.TransitionBackColor = v; }
+    qint32 TransitionForeColor() const { return effects_.TransitionForeColor; }
+    void setTransitionForeColor(qint32 v) { effects_.TransitionForeColor = v; }
+    int DissolveMode() const { return effects_.DissolveMode; }
+    void setDissolveMode(int v) { effects_.DissolveMode = v; }
+    int DissolveEffect1() const { return effects_.DissolveEffect1; }
+    void setDissolveEffect1(int v) { effects_.DissolveEffect1 = v; }
+    int DissolveEffect2() const { return effects_.DissolveEffect2; }
+    void setDissolveEffect2(int v) { effects_.DissolveEffect2 = v; }
+    int DissolveEffect3() const { return effects_.DissolveEffect3; }
+    void setDissolveEffect3(int v) { effects_.DissolveEffect3 = v; }
+    bool WandEnabled() const { return effects_.WandEnabled; }
+    void setWandEnabled(bool v) { effects_.WandEnabled = v; }
+    int WandWidth() const { return effects_.WandWidth; }
+    void setWandWidth(int v) { effects_.WandWidth = v; }
+    qint32 WandColor() const { return effects_.WandColor; }
+    void setWandColor(qint32 v) { effects_.WandColor = v; }
+    bool EffectsEnabled() const { return effects_.EffectsEnabled; }
+    void setEffectsEnabled(bool v) { effects_.EffectsEnabled = v; }
+    bool Transparent() const { return effects_.Transparent; }
     void setTransparent(bool v);
-    qint32 TransparentColor() const { return transparentColor_; }
+    qint32 TransparentColor() const { return effects_.TransparentColor; }
     void setTransparentColor(qint32 v);
 
     short PixelX() const { return pixelX_; }
@@ -210,7 +208,6 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void setVisible(bool visible) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     struct FrameSettings {
@@ -233,11 +230,9 @@ private:
     void paintFramed(QPainter& painter, const QRect& target) const;
     void rebuildShownPicture();
     void clearReadout();
+    QImage framedPicture(QSize size) const;   // the framed picture painted on a clear canvas of `size`
     QImage renderedPicture() const;   // the framed picture as this control paints it, at its current size
-    QImage screenBehind() const;      // what the screen shows where this control stands
     void revealWithEffects(const QImage& from);
-    void stopEffect();
-    bool cancelsEffect(const QEvent* event) const;
 
     QString fileName_;
     short errorCode_ = 0;
@@ -247,14 +242,10 @@ private:
     int sizeMode_ = kSizeTile;
     bool showImage_ = true;
     FrameSettings frame_;
-    effects::EffectProperties effects_;
-    bool effectsEnabled_ = false;
-    bool transparent_ = false;
-    qint32 transparentColor_ = 0;
-    int cancelMode_ = 0;
+    effects::EffectParams effects_;
     short pixelX_ = -1, pixelY_ = -1;
     qint32 pixelColor_ = -1;
     PrintRect print_;
-    effects::EffectAnimator* animator_;
+    EffectReveal* reveal_;
     bool revealPending_ = false;   // a picture loaded while hidden is revealed when the control is shown
 };

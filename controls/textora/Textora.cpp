@@ -118,9 +118,9 @@ void Textora::beginCycle()
     shownColor_ = displayColor_;
     blank_ = false;
     effects::EffectParams params;
-    params.mainEffect = transitionEffect_;
-    params.mainGrain = transitionGrain_;
-    params.mainDelay = transitionDelay_;
+    params.MainEffect = transitionEffect_;
+    params.MainGrain = transitionGrain_;
+    params.MainDelay = transitionDelay_;
     phase_ = Phase::Revealing;
     animator_->start(from, textPicture(shownColor_), params);
 }

@@ -1,4 +1,6 @@
 #pragma once
+#include "Effect.h"
+
 #include <QImage>
 #include <QTimer>
 #include <QWidget>
@@ -69,7 +71,7 @@ private:
     QString caption_;
     qint32 displayColor_ = 0;
     qint32 shownColor_ = 0;  // the colour on screen; DisplayColor takes over at the next cycle
-    int transitionEffect_ = 18;
+    int transitionEffect_ = int(effects::Effect::DoubleDiagTRBL);
     int transitionGrain_ = 4;
     int transitionDelay_ = 15;
     int holdTimeMs_ = 2500;

@@ -18,9 +18,9 @@ QImage filled(QColor colour, QSize size = QSize(64, 40))
 effects::EffectParams slowWipe()
 {
     effects::EffectParams params;
-    params.mainEffect = 1;
-    params.mainGrain = 1;
-    params.mainDelay = 255;
+    params.MainEffect = 1;
+    params.MainGrain = 1;
+    params.MainDelay = 255;
     return params;
 }
 
@@ -35,13 +35,13 @@ private slots:
         QSignalSpy frames(&animator, &effects::EffectAnimator::frameChanged);
         QSignalSpy finished(&animator, &effects::EffectAnimator::finished);
         effects::EffectParams params;
-        params.mainEffect = 22;
-        params.mainGrain = 4;
-        params.mainDelay = 0;   // every step shows
-        params.transitionEnabled = true;
-        params.transitionEffect = 18;
-        params.transitionGrain = 16;
-        params.transitionDelay = 1;
+        params.MainEffect = 22;
+        params.MainGrain = 4;
+        params.MainDelay = 0;   // every step shows
+        params.TransitionEnabled = true;
+        params.TransitionEffect = 18;
+        params.TransitionGrain = 16;
+        params.TransitionDelay = 1;
         const QImage from = filled(Qt::black), to = filled(Qt::white);
         animator.start(from, to, params);
         QVERIFY(animator.isRunning());
@@ -91,13 +91,13 @@ private slots:
         effects::EffectAnimator animator;
         QSignalSpy finished(&animator, &effects::EffectAnimator::finished);
         effects::EffectParams params;
-        params.mainEffect = 3;
-        params.mainGrain = 64;
-        params.mainDelay = -100;   // no pause at all
+        params.MainEffect = 3;
+        params.MainGrain = 64;
+        params.MainDelay = -100;   // no pause at all
         const QImage to = filled(Qt::white);
         animator.start(filled(Qt::black), to, params);
         QVERIFY(finished.wait(5000));
-        params.mainDelay = std::numeric_limits<int>::max();
+        params.MainDelay = std::numeric_limits<int>::max();
         animator.start(to, filled(Qt::red), params);
         QTest::qWait(10);
         QVERIFY(animator.isRunning());
@@ -110,7 +110,7 @@ private slots:
         effects::EffectAnimator animator;
         QSignalSpy finished(&animator, &effects::EffectAnimator::finished);
         effects::EffectParams params;
-        params.mainEffect = 51;
+        params.MainEffect = 51;
         const QImage to = filled(Qt::white);
         animator.start(filled(Qt::black), to, params);
         QVERIFY(!animator.isRunning());
@@ -122,8 +122,8 @@ private slots:
     {
         effects::EffectAnimator animator;
         effects::EffectParams params;
-        params.transparent = true;
-        params.transparentColor = QColor(0, 255, 0);
+        params.Transparent = true;
+        params.TransparentColor = 0x00FF00;   // green
         QImage to = filled(Qt::white);
         to.setPixel(3, 3, qRgb(0, 255, 0));
         animator.start(filled(Qt::black), to, params);

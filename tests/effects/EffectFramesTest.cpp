@@ -1,6 +1,5 @@
 #include "EffectFrames.h"
 #include "EffectPlan.h"
-#include "MaskEffects.h"
 
 #include <gtest/gtest.h>
 
@@ -29,7 +28,10 @@ QImage noise(QSize size, quint32 seed)
     return image;
 }
 
-bool isNoEffectRow(int effect) { return effect == 0 || effect == 51; }
+bool isNoEffectRow(int effect)
+{
+    return effect == int(effects::Effect::NoEffect) || effect == int(effects::Effect::NoEffect51);
+}
 
 TEST(EffectFrames, everyEffectStartsAtTheOldPictureAndEndsExactlyAtTheNewOne)
 {
@@ -37,7 +39,8 @@ TEST(EffectFrames, everyEffectStartsAtTheOldPictureAndEndsExactlyAtTheNewOne)
         const QImage a = noise(size, 1), b = noise(size, 2);
         for (int effect = 0; effect < effects::kEffectCount; ++effect) {
             for (const int grain : {1, 3, 256}) {
-                SCOPED_TRACE(testing::Message() << "effect " << effect << " grain " << grain << " size " << size.width());
+                SCOPED_TRACE(
+                    testing::Message() << "effect " << effect << " grain " << grain << " size " << size.width());
                 const int steps = stepCount(effect, size, grain);
                 if (isNoEffectRow(effect)) {
                     EXPECT_EQ(steps, 0);
@@ -125,7 +128,7 @@ TEST(EffectFrames, maskEffectsNeverTakeBackARevealedPixel)
     black.fill(Qt::black);
     white.fill(Qt::white);
     for (int effect = 0; effect < effects::kEffectCount; ++effect) {
-        if (!effects::mask::isMaskEffect(effect))
+        if (effects::familyOf(effect) != effects::EffectFamily::Mask)
             continue;
         SCOPED_TRACE(effect);
         const int steps = stepCount(effect, kSize, 2);
@@ -340,19 +343,21 @@ TEST(EffectPlan, transitionThenDissolvePassesThenTheMainEffect)
 {
     const QImage a = noise(kSize, 9), b = noise(kSize, 10);
     effects::EffectParams params;
-    params.mainEffect = 1;
-    params.transitionEnabled = true;
-    params.transitionEffect = 17;
-    params.transitionStyle = 5;
-    params.dissolveMode = 3;
-    params.dissolveEffect1 = 39;
-    params.dissolveEffect2 = 11;   // "No Effect" in the dissolve list
-    params.dissolveEffect3 = 68;
+    params.MainEffect = 1;
+    params.TransitionEnabled = true;
+    params.TransitionEffect = 17;
+    params.TransitionStyle = 5;
+    params.TransitionBackColor = 0x0000FF;   // red, the lowest byte
+    params.TransitionForeColor = 0xFF0000;   // blue
+    params.DissolveMode = 3;
+    params.DissolveEffect1 = 39;
+    params.DissolveEffect2 = 11;   // "No Effect" in the dissolve list
+    params.DissolveEffect3 = 68;
     const auto phases = effects::planEffect(a, b, params);
     ASSERT_EQ(phases.size(), 5u);
     EXPECT_EQ(phases[0].effect, 17);
     EXPECT_EQ(phases[0].from, a);
-    EXPECT_EQ(phases[0].to, effects::transitionFill(kSize, 5, params.transitionBackColor, params.transitionForeColor));
+    EXPECT_EQ(phases[0].to, effects::transitionFill(kSize, 5, Qt::red, Qt::blue));
     EXPECT_EQ(phases[1].effect, 39);
     EXPECT_EQ(phases[2].steps, 0);
     EXPECT_EQ(phases[3].effect, 68);
@@ -364,8 +369,8 @@ TEST(EffectPlan, transitionThenDissolvePassesThenTheMainEffect)
     EXPECT_NE(phases[1].to, phases[2].to);
     EXPECT_NE(phases[3].to, b);
 
-    params.transitionEnabled = false;
-    params.dissolveMode = 0;
+    params.TransitionEnabled = false;
+    params.DissolveMode = 0;
     const auto plain = effects::planEffect(a, b, params);
     ASSERT_EQ(plain.size(), 1u);
     EXPECT_EQ(plain[0].from, a);
@@ -376,9 +381,9 @@ TEST(EffectPlan, aPictureTooLargeToAnimateIsShownAtOnce)
     QImage huge(5000, 4000, QImage::Format_ARGB32_Premultiplied);
     huge.fill(Qt::white);
     effects::EffectParams params;
-    params.mainEffect = 39;
-    params.transitionEnabled = true;
-    params.dissolveMode = 3;
+    params.MainEffect = 39;
+    params.TransitionEnabled = true;
+    params.DissolveMode = 3;
     const auto phases = effects::planEffect(QImage(), huge, params);
     ASSERT_EQ(phases.size(), 1u);
     EXPECT_EQ(phases[0].steps, 0);

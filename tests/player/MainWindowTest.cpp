@@ -674,9 +674,9 @@ void MainWindowTest::setupEffectsCopiesTheSettingsThroughTheRecord()
     m->setTransitionStyle(in.TransitionStyle);
     m->setWandEnabled(in.WandEnabled);
     m->setWandWidth(in.WandWidth);
-    m->setTransitionBackColor(quint32(in.TransitionBackColor));
-    m->setTransitionForeColor(quint32(in.TransitionForeColor));
-    m->setWandColor(quint32(in.WandColor));
+    m->setTransitionBackColor(in.TransitionBackColor);
+    m->setTransitionForeColor(in.TransitionForeColor);
+    m->setWandColor(in.WandColor);
     const int command = m->Command();
 
     // The dialog edits only the record; what stands in it when the dialog closes goes back to the control.
@@ -723,9 +723,9 @@ void MainWindowTest::setupEffectsCopiesTheSettingsThroughTheRecord()
     QCOMPARE(m->TransitionStyle(), int(out.TransitionStyle));
     QCOMPARE(m->WandEnabled(), out.WandEnabled);
     QCOMPARE(m->WandWidth(), int(out.WandWidth));
-    QCOMPARE(m->TransitionBackColor(), quint32(out.TransitionBackColor));
-    QCOMPARE(m->TransitionForeColor(), quint32(out.TransitionForeColor));
-    QCOMPARE(m->WandColor(), quint32(out.WandColor));
+    QCOMPARE(m->TransitionBackColor(), out.TransitionBackColor);
+    QCOMPARE(m->TransitionForeColor(), out.TransitionForeColor);
+    QCOMPARE(m->WandColor(), out.WandColor);
     // Nothing was playing, so no command was sent; the pointer is back to normal.
     QCOMPARE(m->Command(), command);
     QVERIFY(!platform::busyPointerShown());
