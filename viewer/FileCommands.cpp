@@ -23,13 +23,13 @@ const QString kOpenFilter = QStringLiteral(
 QString imageErrorMessage(short code)
 {
     switch (code) {
-    case -1: return QStringLiteral("Cannot find the image file.");
-    case -2: return QStringLiteral("The image file type is unknown.");
-    case -3: return QStringLiteral("A memory error occured,");
-    case -4: return QStringLiteral("Cannot dither the image.");
-    case -5: return QStringLiteral("Cannot quantize the image palette.");
-    case -6: return QStringLiteral("Cannot read the image file.");
-    case -7: return QStringLiteral("Cannot allocate memory for the image");
+    case pixora::kImageFileMissing: return QStringLiteral("Cannot find the image file.");
+    case pixora::kImageUnknownType: return QStringLiteral("The image file type is unknown.");
+    case pixora::kImageMemoryError: return QStringLiteral("A memory error occured,");
+    case pixora::kImageDitherFailed: return QStringLiteral("Cannot dither the image.");
+    case pixora::kImageQuantizeFailed: return QStringLiteral("Cannot quantize the image palette.");
+    case pixora::kImageUnreadable: return QStringLiteral("Cannot read the image file.");
+    case pixora::kImageTooLarge: return QStringLiteral("Cannot allocate memory for the image");
     default: return QString();
     }
 }
@@ -68,7 +68,7 @@ void frmPixoDemo::mnuOpen_Click()
 void frmPixoDemo::OpenFailed()
 {
     const short code = Pixo->ErrorCode();
-    if (code == 0)
+    if (code == pixora::kImageOk)
         return;
     setWindowTitle(kCaption);
     ReportImageError(code);
@@ -87,7 +87,7 @@ void frmPixoDemo::mnuReload_Click()
     Pixo->setFileName(fileName);
     platform::setBusyPointer(false);
     const short code = Pixo->ErrorCode();
-    if (code != 0) {
+    if (code != pixora::kImageOk) {
         ReportImageError(code);
         setImageMenusEnabled(false);
         return;

@@ -90,7 +90,7 @@ void AboutWindowTest::layoutAndTexts()
     QVERIFY(orderText(about)->isHidden());
     QVERIFY(logo(about)->isHidden());
     QCOMPARE(logo(about)->FileName(), LogoPicturePath);
-    QCOMPARE(logo(about)->ErrorCode(), short(0));
+    QCOMPARE(logo(about)->ErrorCode(), short(pixora::kImageOk));
 
     const QString ad = orderText(about)->Caption();
     QVERIFY(ad.startsWith(QStringLiteral("The Lumora Pro package contains 8 custom controls that add multimedia "
@@ -220,7 +220,7 @@ void AboutWindowTest::missingLogoIsLeftToTheImageControl()
     LogoPicturePath = media_.filePath(QStringLiteral("missing.bmp"));
     frmAbout about;
     LogoPicturePath = shipped;
-    QVERIFY(logo(about)->ErrorCode() != 0);
+    QVERIFY(logo(about)->ErrorCode() != pixora::kImageOk);
     QList<QWidget*> othersShown;
     execWith(about, [&] {
         for (QWidget* window : QApplication::topLevelWidgets())

@@ -1,4 +1,6 @@
 // pixora-decode as tests and benches use it: exit code, "error N" line and the PNG it writes.
+#include "DecodeResult.h"
+
 #include <QImage>
 #include <QProcess>
 #include <QTransform>
@@ -6,6 +8,8 @@
 #include <gtest/gtest.h>
 
 namespace {
+
+QString errorLine(pixora::ImageError error) { return QStringLiteral("error %1").arg(int(error)); }
 
 struct ToolRun {
     int exitCode = -1;
@@ -88,11 +92,11 @@ TEST(DecodeTool, FailedLoadPrintsTheErrorCode)
     QTemporaryDir folder;
     const ToolRun missing = runTool({QStringLiteral(LUMORA_TESTDATA_DIR "/images/no-such.bmp"), folder.filePath("x.png")});
     EXPECT_EQ(missing.exitCode, 1);
-    EXPECT_EQ(missing.output, "error -1");
+    EXPECT_EQ(missing.output, errorLine(pixora::kImageFileMissing));
     const ToolRun empty = runTool({QStringLiteral(LUMORA_TESTDATA_DIR "/images/broken/zero-byte/empty.png"),
                                    folder.filePath("x.png")});
     EXPECT_EQ(empty.exitCode, 1);
-    EXPECT_EQ(empty.output, "error -2");
+    EXPECT_EQ(empty.output, errorLine(pixora::kImageUnknownType));
 }
 
 TEST(DecodeTool, RefusesBadArguments)

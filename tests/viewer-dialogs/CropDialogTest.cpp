@@ -72,7 +72,7 @@ private slots:
     {
         Pixora pixo;
         pixo.setFileName(picture_);
-        QCOMPARE(pixo.ErrorCode(), short(0));
+        QCOMPARE(pixo.ErrorCode(), short(pixora::kImageOk));
         pixo.setCropX(QStringLiteral("12"));
         pixo.setCropY(QStringLiteral("34"));
         pixo.setFileName(picture_);

@@ -68,7 +68,7 @@ private:
     {
         answerNextOpenDialog(path);
         menu("mnuOpen")->trigger();
-        QCOMPARE(window->findChild<Pixora*>(QStringLiteral("Pixo"))->ErrorCode(), short(0));
+        QCOMPARE(window->findChild<Pixora*>(QStringLiteral("Pixo"))->ErrorCode(), short(pixora::kImageOk));
     }
 
     // The part `area` (in dots) of the page as a printer at `dpi` would put it on paper (poppler's renderer).
@@ -183,7 +183,7 @@ private slots:
     {
         Pixora control;
         control.setFileName(QStringLiteral(LUMORA_TESTDATA_DIR "/print/lines.png"));
-        QCOMPARE(control.ErrorCode(), short(0));
+        QCOMPARE(control.ErrorCode(), short(pixora::kImageOk));
         const QImage source = control.picture().convertToFormat(QImage::Format_RGB32);
         control.resize(source.size());
         constexpr int kScale = 3;   // a 288 dpi page

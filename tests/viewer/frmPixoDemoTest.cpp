@@ -113,7 +113,7 @@ private slots:
     void backgroundIsGraniteFillingTheClientAbovePanel()
     {
         auto* background = child<Pixora>("Pixo1");
-        QCOMPARE(background->ErrorCode(), short(0));
+        QCOMPARE(background->ErrorCode(), short(pixora::kImageOk));
         QVERIFY(!background->picture().isNull());
         QCOMPARE(background->geometry(),
                  QRect(0, 0, client()->width(), client()->height() - child<Panel3D>("Panel3D1")->height()));

@@ -254,7 +254,6 @@ void Player::selectClipRegion(int index)
     const QTransform mapping = toDevice();
     if (!region->cachedDeviceRegion || region->cachedMapping != mapping) {
         QList<QRect> deviceRects;
-        QRectF bounds;
         for (const QRect& r : region->logicalRects) {
             const QRectF device = mapping.mapRect(QRectF(r)) & canvas_;
             if (!device.isEmpty())
