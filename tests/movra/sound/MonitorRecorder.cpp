@@ -28,7 +28,7 @@ bool MonitorRecorder::start(const QString& server, const QString& source, QStrin
     {
         std::lock_guard lock(mutex_);
         samples_.clear();
-        startEstimates_.clear();
+        arrivals_.clear();
     }
     mainloop_ = pa_threaded_mainloop_new();
     context_ = pa_context_new(pa_threaded_mainloop_get_api(mainloop_), "sound test recorder");
@@ -99,11 +99,9 @@ void MonitorRecorder::onRead(pa_stream* stream, size_t, void* self) {
             recorder->samples_.resize(recorder->samples_.size() + bytes / 2, 0);   // a hole
         pa_stream_drop(stream);
     }
-    // The last sample taken came out of the output at or before now; the estimate least delayed
-    // by delivery is the best one (see startSeconds).
+    // The last sample taken came out of the output at or before now.
     std::lock_guard lock(recorder->mutex_);
-    recorder->startEstimates_.push_back(steadySeconds(Clock::now()) -
-                                        double(recorder->samples_.size()) / MonitorRecorder::kRate);
+    recorder->arrivals_.push_back({steadySeconds(Clock::now()), int64_t(recorder->samples_.size())});
 }
 
 std::vector<int16_t> MonitorRecorder::samples() const {
@@ -111,22 +109,41 @@ std::vector<int16_t> MonitorRecorder::samples() const {
     return samples_;
 }
 
-double MonitorRecorder::startSeconds() const {
-    // The virtual output runs on the steady clock, so every read gives sample 0's time plus the
-    // delay of that delivery: the smallest is the truest. (libpulse's interpolated stream time
-    // was tried first; its rate was off by some 500 ppm, a false drift of 9 ms in 20 s.)
-    if (startEstimates_.empty())
+double MonitorRecorder::secondsOf(int64_t index) const {
+    // Every arrival gives a time at or after its last sample played; the least delayed one is the
+    // truest. Only arrivals shortly after the sample are asked, so that the nominal rate, used from
+    // an arrival back to the sample, errs by microseconds: the virtual output runs a few hundred ppm
+    // off it, by how much depending on how the sound played into it is cut up. (Counting from sample
+    // 0 at the nominal rate made that a false drift of 3-11 ms in 20 s.)
+    if (arrivals_.empty())
         return 0;
-    return *std::min_element(startEstimates_.begin(), startEstimates_.end());
+    auto it = std::lower_bound(arrivals_.begin(), arrivals_.end(), index,
+                               [](const Arrival& a, int64_t i) { return a.samples < i; });
+    if (it == arrivals_.end())
+        --it;   // after the last arrival: count on from it
+    const auto estimate = [index](const Arrival& a) { return a.seconds - double(a.samples - index) / kRate; };
+    double best = estimate(*it);
+    for (; it != arrivals_.end() && it->samples - index <= kWindowSamples; ++it)
+        best = std::min(best, estimate(*it));
+    return best;
 }
 
 MonitorRecorder::Clock::time_point MonitorRecorder::timeOf(int64_t index) const {
     std::lock_guard lock(mutex_);
-    const double seconds = startSeconds() + double(index) / kRate;
+    const double seconds = secondsOf(index);
     return Clock::time_point(std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds)));
 }
 
 int64_t MonitorRecorder::indexAt(Clock::time_point time) const {
     std::lock_guard lock(mutex_);
-    return int64_t((steadySeconds(time) - startSeconds()) * kRate);
+    if (arrivals_.empty())
+        return 0;
+    const double seconds = steadySeconds(time);
+    // The last arrival at or before the time, then a step on the output's own times.
+    auto it = std::upper_bound(arrivals_.begin(), arrivals_.end(), seconds,
+                               [](double t, const Arrival& a) { return t < a.seconds; });
+    if (it != arrivals_.begin())
+        --it;
+    const int64_t near = it->samples;
+    return near + int64_t((seconds - secondsOf(near)) * kRate);
 }
