@@ -97,6 +97,13 @@ struct Pipeline {
     PacketQueue audioPackets;
     std::deque<VideoFrame> frames;
 
+    // What was queued for the old position goes when a seek starts (called with the lock held).
+    void dropQueued() {
+        videoPackets.clear();
+        audioPackets.clear();
+        frames.clear();
+    }
+
     int decodeErrors = 0;       // packets a decoder refused since open
     int picturesDecoded = 0;    // pictures the video decoder put out since open
 };

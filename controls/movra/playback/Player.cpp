@@ -198,9 +198,7 @@ MediaError Player::seek(int64_t timeUs) {
             p.idle = true;
             p.frameWanted = true;
             p.cachedPicture = Pipeline::CachedPicture{std::move(cached), frame, p.serial};
-            p.videoPackets.clear();
-            p.audioPackets.clear();
-            p.frames.clear();
+            p.dropQueued();
             if (ring_)
                 ring_->clear();
         }
@@ -234,9 +232,7 @@ void Player::startPipelineSeek(int frame, int64_t timeUs) {
         p.targetUs = timeUs;
         p.speedPermille = speedPermille_;
         p.frameWanted = true;
-        p.videoPackets.clear();
-        p.audioPackets.clear();
-        p.frames.clear();
+        p.dropQueued();
         if (ring_)
             ring_->clear();
     }

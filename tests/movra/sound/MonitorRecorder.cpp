@@ -44,13 +44,13 @@ bool MonitorRecorder::start(const QString& server, const QString& source, QStrin
         pa_threaded_mainloop_wait(mainloop_);
     bool ready = pa_context_get_state(context_) == PA_CONTEXT_READY;
     if (ready) {
-        const pa_sample_spec spec{PA_SAMPLE_S16LE, kRate, 1};
-        stream_ = pa_stream_new(context_, "monitor", &spec, nullptr);
+        const pa_sample_spec sampleSpec{PA_SAMPLE_S16LE, kRate, 1};
+        stream_ = pa_stream_new(context_, "monitor", &sampleSpec, nullptr);
         pa_stream_set_state_callback(stream_, &MonitorRecorder::onStreamState, this);
         pa_stream_set_read_callback(stream_, &MonitorRecorder::onRead, this);
         pa_buffer_attr attributes{};
         attributes.maxlength = uint32_t(-1);
-        attributes.fragsize = uint32_t(pa_usec_to_bytes(kFragmentUs, &spec));
+        attributes.fragsize = uint32_t(pa_usec_to_bytes(kFragmentUs, &sampleSpec));
         const auto flags = pa_stream_flags_t(PA_STREAM_INTERPOLATE_TIMING | PA_STREAM_AUTO_TIMING_UPDATE |
                                              PA_STREAM_ADJUST_LATENCY);
         const QByteArray name = source.toUtf8();
