@@ -2,12 +2,32 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 namespace pixora {
 
 namespace {
 
 constexpr int kTilePx = 32;  // a tile of the band and its turned pixels stay in the first-level cache
+
+// Column x of the stored rows from[0..count) written as one upright run, reversed when
+// stored rows run right to left in the upright picture.
+void turnRun(const quint32* const* from, int count, int x, quint32* to, bool reversed)
+{
+    for (int k = 0; k < count; ++k)
+        to[reversed ? count - 1 - k : k] = from[k][x];
+}
+
+// The same for a whole tile, spelt out at compile time: it runs once per pixel of the
+// biggest pictures, where a loop's own test costs as much as the copy.
+template <std::size_t... K>
+void turnFullRun(const quint32* const* from, int x, quint32* to, bool reversed, std::index_sequence<K...>)
+{
+    if (reversed)
+        ((to[kTilePx - 1 - int(K)] = from[K][x]), ...);
+    else
+        ((to[K] = from[K][x]), ...);
+}
 
 } // namespace
 
@@ -38,8 +58,8 @@ void UprightRows::put(QImage& target, int firstRow, int count, const uchar* rows
         return;
     }
     // Stored pixel (x, y) lands in upright row x (5, 6) or width - 1 - x (7, 8), at column
-    // y (5, 8) or height - 1 - y (6, 7). Tile by tile, so that neither side is walked down a
-    // column for long.
+    // y (5, 8) or height - 1 - y (6, 7). A tile of stored rows at a time, so that each
+    // upright row gets a run of pixels rather than one.
     const bool rowFromEnd = orientation_ == 7 || orientation_ == 8;
     const bool columnFromEnd = orientation_ == 6 || orientation_ == 7;
     uchar* bits = target.bits();
@@ -49,17 +69,16 @@ void UprightRows::put(QImage& target, int firstRow, int count, const uchar* rows
         const int tileRows = std::min(kTilePx, count - tileI);
         for (int k = 0; k < tileRows; ++k)
             from[k] = storedRow(tileI + k);
-        // Upright column of the tile's first stored row, and the step to the next one.
-        const int firstColumn = columnFromEnd ? height_ - 1 - (firstRow + tileI) : firstRow + tileI;
-        const int step = columnFromEnd ? -1 : 1;
-        for (int tileX = 0; tileX < width_; tileX += kTilePx) {
-            const int endX = std::min(tileX + kTilePx, width_);
-            for (int x = tileX; x < endX; ++x) {
-                auto* to = reinterpret_cast<quint32*>(bits + qsizetype(rowFromEnd ? width_ - 1 - x : x) * targetRowBytes)
-                    + firstColumn;
-                for (int k = 0; k < tileRows; ++k, to += step)
-                    *to = from[k][x];
-            }
+        // Upright column where the tile's run starts: that of its first stored row, or of its
+        // last one when stored rows run right to left in the upright picture.
+        const int firstColumn = columnFromEnd ? height_ - (firstRow + tileI + tileRows) : firstRow + tileI;
+        for (int x = 0; x < width_; ++x) {
+            auto* to = reinterpret_cast<quint32*>(bits + qsizetype(rowFromEnd ? width_ - 1 - x : x) * targetRowBytes)
+                + firstColumn;
+            if (tileRows == kTilePx)
+                turnFullRun(from, x, to, columnFromEnd, std::make_index_sequence<kTilePx>());
+            else
+                turnRun(from, tileRows, x, to, columnFromEnd);
         }
     }
 }

@@ -6,8 +6,8 @@ namespace pixora {
 // Places rows of 32-bit pixels, as a file stores them, into a picture turned upright as
 // the file's orientation tag says (EXIF and TIFF share the numbering 1..8). Decoders hand
 // over bands of rows, so a turned picture never needs a second full-size copy.
-// Rows per band worth handing over at once: a turned band is written in tiles, and taller
-// bands touch each upright row's memory fewer times.
+// Rows per band worth handing over at once: each band of a turned picture becomes one run
+// in every upright row, and taller bands make longer runs.
 inline constexpr int kUprightBandRows = 64;
 
 class UprightRows {
