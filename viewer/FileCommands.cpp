@@ -50,10 +50,8 @@ void frmPixoDemo::mnuOpen_Click()
     Pixo->Refresh();
     platform::processPendingEvents();
     setWindowTitle(kCaption + QStringLiteral(" - ") + comQz->FileTitle);
-    platform::setBusyPointer(true);
-    platform::processPendingEvents();
-    Pixo->setFileName(comQz->FileName);
-    platform::setBusyPointer(false);
+    if (!LoadWithBusyPointer(comQz->FileName))
+        return;
     const short code = Pixo->ErrorCode();
     if (code != 0) {
         setWindowTitle(kCaption);
@@ -63,6 +61,22 @@ void frmPixoDemo::mnuOpen_Click()
     }
     setImageMenusEnabled(true);
     PlaceImage();
+}
+
+// The window stays responsive while a picture loads, so the user may Open or Reload again
+// before it is done, or close the window. False when that happened: the newer load placed
+// and reported its own picture (or the program is ending), and this one's result is dropped.
+bool frmPixoDemo::LoadWithBusyPointer(const QString& fileName)
+{
+    const quint64 load = ++loadsStarted_;
+    platform::setBusyPointer(true);
+    platform::processPendingEvents();
+    if (load == loadsStarted_)
+        Pixo->setFileName(fileName);
+    if (load != loadsStarted_)
+        return false;
+    platform::setBusyPointer(false);
+    return isVisible();
 }
 
 void frmPixoDemo::OpenFailed()
@@ -82,10 +96,8 @@ void frmPixoDemo::mnuReload_Click()
     Pixo->Redraw();
     Pixo->setFileName(QString());
     Pixo->Redraw();
-    platform::setBusyPointer(true);
-    platform::processPendingEvents();
-    Pixo->setFileName(fileName);
-    platform::setBusyPointer(false);
+    if (!LoadWithBusyPointer(fileName))
+        return;
     const short code = Pixo->ErrorCode();
     if (code != pixora::kImageOk) {
         ReportImageError(code);

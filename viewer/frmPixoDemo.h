@@ -58,6 +58,7 @@ private:
     void showModalHidingImage(QDialog& window);
     void Pixo_MouseMove();
 
+    bool LoadWithBusyPointer(const QString& fileName);
     void OpenFailed();
     void ReportImageError(short code);
     void PlaceImage();
@@ -95,5 +96,6 @@ private:
     QAction* mnuInfo;
 
     bool shownOnce_ = false;
+    quint64 loadsStarted_ = 0;
     bool firstLayoutPending_ = false;
 };

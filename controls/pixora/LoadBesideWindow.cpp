@@ -12,7 +12,8 @@ DecodeResult loadPictureBesideWindow(const QString& path, const LoadSettings& se
 {
     DecodeResult result;
     QEventLoop waiting;
-    std::thread worker([&] {
+    // The worker gets its own copies: the window may change the caller's while it runs.
+    std::thread worker([&result, &waiting, path, settings] {
         // An exception must not leave the thread (that would end the program): it becomes
         // the load's error code.
         try {
@@ -25,7 +26,7 @@ DecodeResult loadPictureBesideWindow(const QString& path, const LoadSettings& se
         // Queued, so it takes effect inside exec() even when the load ends before it starts.
         QMetaObject::invokeMethod(&waiting, &QEventLoop::quit, Qt::QueuedConnection);
     });
-    waiting.exec(QEventLoop::ExcludeUserInputEvents);
+    waiting.exec();
     worker.join();
     return result;
 }

@@ -39,6 +39,7 @@ void Pixora::setFileName(const QString& fileName)
     const bool reveal = effects_.EffectsEnabled && isVisible() && !fileName.isEmpty();
     const QImage before = reveal ? reveal_->screenBehind() : QImage();
     reveal_->stop();
+    const quint64 load = ++loadsStarted_;
     fileName_ = fileName;
     picture_ = QImage();
     shown_ = QImage();
@@ -49,6 +50,8 @@ void Pixora::setFileName(const QString& fileName)
         return;
     }
     pixora::DecodeResult result = pixora::loadPictureBesideWindow(fileName, load_);
+    if (load != loadsStarted_)
+        return;  // a newer file name was set while this one loaded: its picture stands
     errorCode_ = short(result.errorCode);
     if (result.errorCode == pixora::kImageOk) {
         picture_ = std::move(result.image);

@@ -235,6 +235,7 @@ private:
     void revealWithEffects(const QImage& from);
 
     QString fileName_;
+    quint64 loadsStarted_ = 0;   // tells a load that a newer one took over while it ran
     short errorCode_ = 0;
     pixora::LoadSettings load_;
     QImage picture_;       // as loaded

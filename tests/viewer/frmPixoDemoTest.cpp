@@ -257,6 +257,53 @@ private slots:
         QVERIFY(!pixo()->isVisible());
     }
 
+    void aSecondOpenSupersedesALoadStillRunning()
+    {
+        // Big enough to take a while to load: 8192 x 8192, one colour.
+        QImage big(8192, 8192, QImage::Format_Indexed8);
+        big.setColorTable({qRgb(90, 90, 90)});
+        big.fill(0);
+        const QString slow = dir.filePath(QStringLiteral("slow.bmp"));
+        QVERIFY(big.save(slow));
+        big = QImage();
+        const QString quick = makePicture("quick.png", QSize(40, 30));
+
+        // While the slow picture loads (the window goes on handling input), the user opens another.
+        bool openedWhileLoading = false;
+        QTimer whileLoading;
+        whileLoading.setInterval(0);
+        connect(&whileLoading, &QTimer::timeout, [&] {
+            if (!platform::busyPointerShown() || pixo()->FileName() != slow)
+                return;
+            whileLoading.stop();
+            openedWhileLoading = true;
+            open(quick);
+        });
+        // No error box may come from either load; one that did is closed so the test goes on.
+        bool errorShown = false;
+        QTimer boxWatch;
+        connect(&boxWatch, &QTimer::timeout, [&] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (modal && !qobject_cast<QFileDialog*>(modal)) {
+                errorShown = true;
+                modal->close();
+            }
+        });
+        boxWatch.start(20);
+        whileLoading.start();
+        open(slow);
+        boxWatch.stop();
+
+        QVERIFY(openedWhileLoading);
+        QVERIFY(!errorShown);
+        QCOMPARE(pixo()->FileName(), quick);
+        QCOMPARE(pixo()->ErrorCode(), short(pixora::kImageOk));
+        QCOMPARE(pixo()->size(), QSize(40, 30));
+        QVERIFY(pixo()->isVisible());
+        QCOMPARE(window->windowTitle(), QStringLiteral("Lumora Professional Pixora Control Demo - quick.png"));
+        QVERIFY(!platform::busyPointerShown());
+    }
+
     void openDialogStartsWithAllFilesAndKeepsTheChosenType()
     {
         QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("types")));
