@@ -1,4 +1,6 @@
 #pragma once
+#include "MediaUnits.h"
+
 #include <QImage>
 #include <QString>
 #include <QWidget>
@@ -67,8 +69,11 @@ public:
     };
     // Values of NotifyValue when CommandDone is raised.
     enum NotifyResult { kNotifySuccessful = 1, kNotifySuperseded = 2, kNotifyAborted = 4, kNotifyFailed = 8 };
-    enum TimeFormatUnit { kTimeFormatFrames = 0, kTimeFormatMilliseconds = 1 };
-    enum DeviceTypeCode { kDeviceAvi = 0, kDeviceMov = 1 };
+    enum TimeFormatUnit {
+        kTimeFormatFrames = int(movra::TimeFormat::Frames),
+        kTimeFormatMilliseconds = int(movra::TimeFormat::Milliseconds)
+    };
+    enum DeviceTypeCode { kDeviceAvi = int(movra::DeviceType::Avi), kDeviceMov = int(movra::DeviceType::Mov) };
 
     explicit Movra(QWidget* parent = nullptr);
     ~Movra() override;

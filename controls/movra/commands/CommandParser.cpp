@@ -1,7 +1,8 @@
 #include "CommandParser.h"
 
-#include <QHash>
-#include <initializer_list>
+#include <algorithm>
+#include <optional>
+#include <vector>
 
 namespace movra {
 namespace {
@@ -48,14 +49,6 @@ public:
         index_ += int(words.size());
         return true;
     }
-    // Takes the first of the phrases that comes next; returns it, or an empty text.
-    QString acceptOneOf(std::initializer_list<const char*> phrases) {
-        for (const char* phrase : phrases)
-            if (accept(QString::fromLatin1(phrase)))
-                return QString::fromLatin1(phrase);
-        return {};
-    }
-
 private:
     QStringList tokens_;
     int index_ = 0;
@@ -69,59 +62,218 @@ MediaError readNumber(Tokens& tokens, qint64& value) {
     return ok ? MediaError::None : MediaError::BadArgument;
 }
 
-// Words that follow the verb directly; one of them is never taken for a device name.
-const QHash<MediaCommand::Verb, QStringList>& leadingKeywords() {
-    using V = MediaCommand::Verb;
-    static const QHash<V, QStringList> words{
-        {V::Close, {}}, {V::Pause, {}}, {V::Resume, {}}, {V::Stop, {}},
-        {V::Play, {"from", "to"}},
-        {V::Seek, {"to"}},
-        {V::Cue, {"output"}},
-        {V::Status, {"mode", "position", "length", "start", "ready", "time", "frame", "speed", "volume",
-                     "media", "number"}},
-        {V::Set, {"time", "audio", "speed"}},
-        {V::SetAudio, {"volume"}},
-        {V::Where, {"source", "destination"}},
-        {V::Put, {"source", "destination"}},
-        {V::Window, {"state"}},
-        {V::Capability, {"can", "has"}},
-        {V::Info, {"file"}},
-    };
-    return words;
+template <qint64 Min, qint64 Max>
+MediaError readNumberIn(Tokens& tokens, qint64& value) {
+    if (MediaError e = readNumber(tokens, value); e != MediaError::None)
+        return e;
+    return value < Min || value > Max ? MediaError::ValueOutOfRange : MediaError::None;
 }
 
-MediaError parseOpen(Tokens& tokens, MediaCommand& command) {
-    const QString first = tokens.peek();
-    if (!tokens.atEnd() && first != "type" && first != "alias" && first != "wait" && first != "notify")
-        command.file = tokens.take();
-    while (!tokens.atEnd()) {
-        if (tokens.accept("type")) {
-            if (tokens.atEnd())
-                return MediaError::MissingArgument;
-            const QString type = tokens.take().toLower();
-            if (type == "avivideo")
-                command.deviceType = 0;
-            else if (type == "quicktime" || type == "qtmovie")
-                command.deviceType = 1;
-            else if (type != "digitalvideo" && type != "mpegvideo")
-                return MediaError::BadArgument;
-        } else if (tokens.accept("alias")) {
-            if (tokens.atEnd())
-                return MediaError::MissingArgument;
-            command.alias = tokens.take();
-        } else if (tokens.accept("wait")) {
-            command.wait = true;
-        } else if (tokens.accept("notify")) {
-            command.notify = true;
-        } else if (!tokens.accept("shareable")) {
-            return MediaError::BadArgument;
+// One of a few words, each standing for a value.
+template <typename T>
+struct Choice {
+    const char* word;
+    T value;
+};
+
+template <typename T, std::size_t N>
+MediaError readChoice(Tokens& tokens, const Choice<T> (&choices)[N], std::optional<T>& into) {
+    for (const Choice<T>& choice : choices) {
+        if (tokens.accept(QString::fromLatin1(choice.word))) {
+            into = choice.value;
+            return MediaError::None;
         }
     }
+    return tokens.atEnd() ? MediaError::MissingArgument : MediaError::BadArgument;
+}
+
+using Command = MediaCommand;
+using V = Command::Verb;
+
+// A clause of a verb: its keyword (one or more words) and how the words after it are read.
+// A reader is called once the keyword has been taken.
+struct Clause {
+    const char* keyword;
+    MediaError (*read)(Tokens&, Command&);
+};
+
+// An item named by its keyword alone; a command names one item.
+template <auto Member, auto Item>
+MediaError item(Tokens&, Command& c) {
+    if ((c.*Member).has_value())
+        return MediaError::BadArgument;
+    c.*Member = Item;
     return MediaError::None;
 }
 
-MediaError parseArguments(Tokens& tokens, MediaCommand& command) {
-    using V = MediaCommand::Verb;
+template <auto Member>
+MediaError position(Tokens& t, Command& c) {
+    qint64 value = 0;
+    if (MediaError e = readNumber(t, value); e != MediaError::None)
+        return e;
+    c.*Member = value;
+    return MediaError::None;
+}
+
+MediaError seekTo(Tokens& t, Command& c) {
+    if (t.accept("start")) {
+        c.seekTarget = Command::SeekTarget::Start;
+        return MediaError::None;
+    }
+    if (t.accept("end")) {
+        c.seekTarget = Command::SeekTarget::End;
+        return MediaError::None;
+    }
+    return position<&Command::to>(t, c);
+}
+
+MediaError nothingMore(Tokens&, Command&) { return MediaError::None; }
+
+MediaError timeFormat(Tokens& t, Command& c) {
+    static const Choice<TimeFormat> units[] = {
+        {"frames", TimeFormat::Frames}, {"milliseconds", TimeFormat::Milliseconds}, {"ms", TimeFormat::Milliseconds}};
+    return readChoice(t, units, c.timeFormat);
+}
+
+MediaError audioAll(Tokens& t, Command& c) {
+    static const Choice<bool> states[] = {{"on", true}, {"off", false}};
+    return readChoice(t, states, c.audioOn);
+}
+
+MediaError speed(Tokens& t, Command& c) {
+    qint64 value = 0;
+    if (MediaError e = readNumberIn<1, 2000>(t, value); e != MediaError::None)
+        return e;
+    c.speed = int(value);
+    return MediaError::None;
+}
+
+MediaError volumeTo(Tokens& t, Command& c) {
+    if (!t.accept("to"))
+        return t.atEnd() ? MediaError::MissingArgument : MediaError::BadArgument;
+    qint64 value = 0;
+    if (MediaError e = readNumberIn<0, 1000>(t, value); e != MediaError::None)
+        return e;
+    c.volume = int(value);
+    return MediaError::None;
+}
+
+MediaError rectangleAt(Tokens& t, Command& c) {
+    if (c.rect)
+        return MediaError::BadArgument;
+    qint64 r[4] = {};
+    for (qint64& v : r)
+        if (MediaError e = readNumber(t, v); e != MediaError::None)
+            return e;
+    if (r[0] < 0 || r[1] < 0 || r[2] <= 0 || r[3] <= 0 || r[0] + r[2] > 32767 || r[1] + r[3] > 32767)
+        return MediaError::ValueOutOfRange;
+    c.rect = QRect(int(r[0]), int(r[1]), int(r[2]), int(r[3]));
+    return MediaError::None;
+}
+
+MediaError windowState(Tokens& t, Command& c) {
+    if (c.show)
+        return MediaError::BadArgument;
+    static const Choice<bool> states[] = {{"show", true}, {"hide", false}};
+    return readChoice(t, states, c.show);
+}
+
+MediaError deviceType(Tokens& t, Command& c) {
+    if (t.atEnd())
+        return MediaError::MissingArgument;
+    const QString type = t.take().toLower();
+    if (type == "avivideo")
+        c.deviceType = DeviceType::Avi;
+    else if (type == "quicktime" || type == "qtmovie")
+        c.deviceType = DeviceType::Mov;
+    else if (type != "digitalvideo" && type != "mpegvideo")
+        return MediaError::BadArgument;
+    return MediaError::None;
+}
+
+MediaError alias(Tokens& t, Command& c) {
+    if (t.atEnd())
+        return MediaError::MissingArgument;
+    c.alias = t.take();
+    return MediaError::None;
+}
+
+using Status = Command::StatusItem;
+using Capability = Command::CapabilityItem;
+using Region = Command::Region;
+
+// A verb of the language: its word, its clauses (wait and notify go with every verb), and
+// whether what it needs is there once every word has been read.
+struct VerbSyntax {
+    const char* word;
+    V verb;
+    std::vector<Clause> clauses;
+    bool (*complete)(const Command&) = nullptr;   // none: nothing is required
+    bool fileNameFirst = false;   // open: a first word that is no keyword is the file
+};
+
+const std::vector<VerbSyntax>& syntax() {
+    static const std::vector<VerbSyntax> verbs{
+        {"open", V::Open, {{"type", deviceType}, {"alias", alias}, {"shareable", nothingMore}}, nullptr, true},
+        {"close", V::Close, {}},
+        {"play", V::Play, {{"from", position<&Command::from>}, {"to", position<&Command::to>}}},
+        {"pause", V::Pause, {}},
+        {"resume", V::Resume, {}},
+        {"stop", V::Stop, {}},
+        {"seek", V::Seek, {{"to", seekTo}},
+         [](const Command& c) { return c.seekTarget != Command::SeekTarget::Position || c.to.has_value(); }},
+        {"cue", V::Cue, {{"output", nothingMore}}},
+        {"status", V::Status,
+         {{"mode", item<&Command::status, Status::Mode>},
+          {"position", item<&Command::status, Status::Position>},
+          {"length", item<&Command::status, Status::Length>},
+          {"start position", item<&Command::status, Status::StartPosition>},
+          {"ready", item<&Command::status, Status::Ready>},
+          {"time format", item<&Command::status, Status::TimeFormat>},
+          {"frame rate", item<&Command::status, Status::FrameRate>},
+          {"speed", item<&Command::status, Status::Speed>},
+          {"volume", item<&Command::status, Status::Volume>},
+          {"media present", item<&Command::status, Status::MediaPresent>},
+          {"number of tracks", item<&Command::status, Status::NumberOfTracks>}},
+         [](const Command& c) { return c.status.has_value(); }},
+        {"set", V::Set, {{"time format", timeFormat}, {"audio all", audioAll}, {"speed", speed}},
+         [](const Command& c) { return c.timeFormat || c.audioOn || c.speed; }},
+        {"setaudio", V::SetAudio, {{"volume", volumeTo}}, [](const Command& c) { return c.volume.has_value(); }},
+        {"where", V::Where,
+         {{"source", item<&Command::region, Region::Source>},
+          {"destination", item<&Command::region, Region::Destination>}},
+         [](const Command& c) { return c.region.has_value(); }},
+        {"put", V::Put,
+         {{"source", item<&Command::region, Region::Source>},
+          {"destination", item<&Command::region, Region::Destination>},
+          {"at", rectangleAt}},
+         [](const Command& c) { return c.region.has_value(); }},
+        {"window", V::Window, {{"state", windowState}}, [](const Command& c) { return c.show.has_value(); }},
+        {"capability", V::Capability,
+         {{"can play", item<&Command::capability, Capability::CanPlay>},
+          {"can seek", item<&Command::capability, Capability::CanSeek>},
+          {"has audio", item<&Command::capability, Capability::HasAudio>},
+          {"has video", item<&Command::capability, Capability::HasVideo>}},
+         [](const Command& c) { return c.capability.has_value(); }},
+        {"info", V::Info, {{"file", item<&Command::info, Command::InfoItem::File>}},
+         [](const Command& c) { return c.info.has_value(); }},
+    };
+    return verbs;
+}
+
+// Whether the next word begins wait, notify or one of the verb's clauses: such a word is
+// never taken for a device or file name.
+bool keywordNext(const Tokens& tokens, const VerbSyntax& verb) {
+    const QString next = tokens.peek();
+    if (next == "wait" || next == "notify")
+        return true;
+    for (const Clause& clause : verb.clauses)
+        if (QString::fromLatin1(clause.keyword).section(u' ', 0, 0) == next)
+            return true;
+    return false;
+}
+
+MediaError readClauses(Tokens& tokens, const VerbSyntax& verb, Command& command) {
     while (!tokens.atEnd()) {
         if (tokens.accept("wait")) {
             command.wait = true;
@@ -131,150 +283,20 @@ MediaError parseArguments(Tokens& tokens, MediaCommand& command) {
             command.notify = true;
             continue;
         }
-        switch (command.verb) {
-        case V::Play: {
-            const bool isFrom = tokens.accept("from");
-            if (!isFrom && !tokens.accept("to"))
-                return MediaError::BadArgument;
-            qint64 value = 0;
-            if (MediaError e = readNumber(tokens, value); e != MediaError::None)
-                return e;
-            (isFrom ? command.from : command.to) = value;
-            break;
-        }
-        case V::Seek: {
-            if (!tokens.accept("to"))
-                return MediaError::BadArgument;
-            if (tokens.accept("start")) {
-                command.seekTarget = MediaCommand::SeekTarget::Start;
-            } else if (tokens.accept("end")) {
-                command.seekTarget = MediaCommand::SeekTarget::End;
-            } else {
-                qint64 value = 0;
-                if (MediaError e = readNumber(tokens, value); e != MediaError::None)
-                    return e;
-                command.to = value;
-            }
-            break;
-        }
-        case V::Cue:
-            if (!tokens.accept("output"))
-                return MediaError::BadArgument;
-            break;
-        case V::Status: {
-            if (!command.item.isEmpty())
-                return MediaError::BadArgument;
-            command.item = tokens.acceptOneOf({"mode", "position", "length", "start position", "ready",
-                                               "time format", "frame rate", "speed", "volume",
-                                               "media present", "number of tracks"});
-            if (command.item.isEmpty())
-                return MediaError::BadArgument;
-            break;
-        }
-        case V::Set:
-            if (tokens.accept("time format")) {
-                const QString unit = tokens.acceptOneOf({"frames", "milliseconds", "ms"});
-                if (unit.isEmpty())
-                    return tokens.atEnd() ? MediaError::MissingArgument : MediaError::BadArgument;
-                command.timeFormat = unit == "frames" ? 0 : 1;
-            } else if (tokens.accept("audio all")) {
-                const QString state = tokens.acceptOneOf({"on", "off"});
-                if (state.isEmpty())
-                    return tokens.atEnd() ? MediaError::MissingArgument : MediaError::BadArgument;
-                command.audioOn = state == "on";
-            } else if (tokens.accept("speed")) {
-                qint64 value = 0;
-                if (MediaError e = readNumber(tokens, value); e != MediaError::None)
-                    return e;
-                if (value < 1 || value > 2000)
-                    return MediaError::ValueOutOfRange;
-                command.speed = int(value);
-            } else {
-                return MediaError::BadArgument;
-            }
-            break;
-        case V::SetAudio: {
-            if (!tokens.accept("volume"))
-                return MediaError::BadArgument;
-            if (!tokens.accept("to"))
-                return tokens.atEnd() ? MediaError::MissingArgument : MediaError::BadArgument;
-            qint64 value = 0;
-            if (MediaError e = readNumber(tokens, value); e != MediaError::None)
-                return e;
-            if (value < 0 || value > 1000)
-                return MediaError::ValueOutOfRange;
-            command.volume = int(value);
-            break;
-        }
-        case V::Where:
-        case V::Put: {
-            if (!command.item.isEmpty())
-                return MediaError::BadArgument;
-            command.item = tokens.acceptOneOf({"source", "destination"});
-            if (command.item.isEmpty())
-                return MediaError::BadArgument;
-            command.region = command.item == "source" ? MediaCommand::Region::Source
-                                                      : MediaCommand::Region::Destination;
-            if (command.verb == V::Put && tokens.accept("at")) {
-                qint64 r[4] = {};
-                for (qint64& v : r)
-                    if (MediaError e = readNumber(tokens, v); e != MediaError::None)
-                        return e;
-                if (r[0] < 0 || r[1] < 0 || r[2] <= 0 || r[3] <= 0 || r[0] + r[2] > 32767 || r[1] + r[3] > 32767)
-                    return MediaError::ValueOutOfRange;
-                command.rect = QRect(int(r[0]), int(r[1]), int(r[2]), int(r[3]));
-            }
-            break;
-        }
-        case V::Window: {
-            if (!command.item.isEmpty() || !tokens.accept("state"))
-                return MediaError::BadArgument;
-            const QString state = tokens.acceptOneOf({"show", "hide"});
-            if (state.isEmpty())
-                return tokens.atEnd() ? MediaError::MissingArgument : MediaError::BadArgument;
-            command.item = state;
-            command.show = state == "show";
-            break;
-        }
-        case V::Capability:
-            if (!command.item.isEmpty())
-                return MediaError::BadArgument;
-            command.item = tokens.acceptOneOf({"can play", "can seek", "has audio", "has video"});
-            if (command.item.isEmpty())
-                return MediaError::BadArgument;
-            break;
-        case V::Info:
-            if (!command.item.isEmpty() || !tokens.accept("file"))
-                return MediaError::BadArgument;
-            command.item = "file";
-            break;
-        default:
+        const auto clause = std::find_if(verb.clauses.begin(), verb.clauses.end(), [&](const Clause& c) {
+            return tokens.accept(QString::fromLatin1(c.keyword));
+        });
+        if (clause == verb.clauses.end())
             return MediaError::BadArgument;
-        }
+        if (MediaError e = clause->read(tokens, command); e != MediaError::None)
+            return e;
     }
-    const bool needsItem = command.verb == V::Status || command.verb == V::Where || command.verb == V::Put ||
-                           command.verb == V::Window || command.verb == V::Capability || command.verb == V::Info;
-    if (needsItem && command.item.isEmpty())
-        return MediaError::MissingArgument;
-    if (command.verb == V::Seek && command.seekTarget == MediaCommand::SeekTarget::Position && !command.to)
-        return MediaError::MissingArgument;
-    if (command.verb == V::Set && !command.timeFormat && !command.audioOn && !command.speed)
-        return MediaError::MissingArgument;
-    if (command.verb == V::SetAudio && !command.volume)
-        return MediaError::MissingArgument;
-    return MediaError::None;
+    return !verb.complete || verb.complete(command) ? MediaError::None : MediaError::MissingArgument;
 }
 
 } // namespace
 
 ParsedCommand parseCommandString(const QString& text, const QStringList& deviceNames) {
-    using V = MediaCommand::Verb;
-    static const QHash<QString, V> verbs{
-        {"open", V::Open}, {"close", V::Close}, {"play", V::Play}, {"pause", V::Pause},
-        {"resume", V::Resume}, {"stop", V::Stop}, {"seek", V::Seek}, {"cue", V::Cue},
-        {"status", V::Status}, {"set", V::Set}, {"setaudio", V::SetAudio}, {"where", V::Where},
-        {"put", V::Put}, {"window", V::Window}, {"capability", V::Capability}, {"info", V::Info},
-    };
     ParsedCommand result;
     bool unbalanced = false;
     Tokens tokens(tokenize(text, unbalanced));
@@ -286,31 +308,32 @@ ParsedCommand parseCommandString(const QString& text, const QStringList& deviceN
         result.error = MediaError::EmptyCommand;
         return result;
     }
-    const auto verb = verbs.find(tokens.take().toLower());
-    if (verb == verbs.end()) {
+    const QString word = tokens.take().toLower();
+    const auto verb = std::find_if(syntax().begin(), syntax().end(),
+                                   [&](const VerbSyntax& v) { return word == QLatin1String(v.word); });
+    if (verb == syntax().end()) {
         result.error = MediaError::UnknownCommand;
         return result;
     }
-    result.command.verb = *verb;
-    if (*verb == V::Open) {
-        result.error = parseOpen(tokens, result.command);
-        return result;
-    }
-    const QString next = tokens.peek();
-    const bool keyword = next == "wait" || next == "notify" || leadingKeywords().value(*verb).contains(next);
-    if (!tokens.atEnd() && !keyword) {
-        bool known = next == "all";
-        for (const QString& name : deviceNames)
-            known = known || (!name.isEmpty() && name.compare(next, Qt::CaseInsensitive) == 0);
-        // An unknown word followed by more is taken for a device name; alone it is a bad argument.
-        if (known) {
-            tokens.take();
-        } else if (!tokens.peek(1).isEmpty()) {
-            result.error = MediaError::UnknownDevice;
-            return result;
+    result.command.verb = verb->verb;
+    if (!tokens.atEnd() && !keywordNext(tokens, *verb)) {
+        if (verb->fileNameFirst) {
+            result.command.file = tokens.take();
+        } else {
+            const QString next = tokens.peek();
+            bool known = next == "all";
+            for (const QString& name : deviceNames)
+                known = known || (!name.isEmpty() && name.compare(next, Qt::CaseInsensitive) == 0);
+            // An unknown word followed by more is taken for a device name; alone it is a bad argument.
+            if (known) {
+                tokens.take();
+            } else if (!tokens.peek(1).isEmpty()) {
+                result.error = MediaError::UnknownDevice;
+                return result;
+            }
         }
     }
-    result.error = parseArguments(tokens, result.command);
+    result.error = readClauses(tokens, *verb, result.command);
     return result;
 }
 

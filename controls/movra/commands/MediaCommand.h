@@ -1,5 +1,6 @@
 #pragma once
 #include "MediaError.h"
+#include "MediaUnits.h"
 
 #include <QRect>
 #include <QString>
@@ -17,6 +18,12 @@ struct MediaCommand {
     enum class Then { Nothing, Cue, Play };           // what Open does once the file is open
     enum class SeekTarget { Position, Start, End };
     enum class Region { Source, Destination };
+    enum class StatusItem {
+        Mode, Position, Length, StartPosition, Ready, TimeFormat, FrameRate, Speed, Volume,
+        MediaPresent, NumberOfTracks,
+    };
+    enum class CapabilityItem { CanPlay, CanSeek, HasAudio, HasVideo };
+    enum class InfoItem { File };
 
     Verb verb = Verb::Status;
     bool wait = false;       // a command string's "wait": return only when playback has ended
@@ -25,7 +32,7 @@ struct MediaCommand {
     // Open
     QString file;            // empty: the control's FileName
     QString alias;
-    std::optional<int> deviceType;
+    std::optional<DeviceType> deviceType;
     Then then = Then::Nothing;
 
     // Play and Seek, in the time format's unit
@@ -33,21 +40,23 @@ struct MediaCommand {
     std::optional<qint64> to;
     SeekTarget seekTarget = SeekTarget::Position;
 
-    // Status, Capability, Info: the item asked for, in lower case with single blanks
-    QString item;
+    // Status, Capability, Info: the item asked for
+    std::optional<StatusItem> status;
+    std::optional<CapabilityItem> capability;
+    std::optional<InfoItem> info;
 
     // Set and SetAudio
-    std::optional<int> timeFormat;
+    std::optional<TimeFormat> timeFormat;
     std::optional<bool> audioOn;
     std::optional<int> speed;
     std::optional<int> volume;   // 0..1000
 
     // Where and Put
-    Region region = Region::Destination;
+    std::optional<Region> region;
     std::optional<QRect> rect;   // Put without a rectangle returns to the default
 
     // Window
-    bool show = true;
+    std::optional<bool> show;
 };
 
 struct ParsedCommand {

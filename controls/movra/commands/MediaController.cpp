@@ -13,18 +13,17 @@ constexpr int kMaxWaveVolume = 65535;
 constexpr int kMaxStringVolume = 1000;   // "setaudio volume" and "status volume" use 0..1000
 constexpr int kMinSpeed = 1;
 constexpr int kMaxSpeed = 2000;
-constexpr int kNormalSpeed = 1000;
 
 QString yesNo(bool value) {
     return value ? QStringLiteral("true") : QStringLiteral("false");
 }
 
-std::optional<int> deviceTypeFromName(const QString& path) {
+std::optional<DeviceType> deviceTypeFromName(const QString& path) {
     const QString ending = path.right(4).toUpper();
     if (ending == ".AVI")
-        return 0;
+        return DeviceType::Avi;
     if (ending == ".MOV")
-        return 1;
+        return DeviceType::Mov;
     return std::nullopt;
 }
 } // namespace
@@ -54,16 +53,16 @@ void MediaController::setFileName(const QString& path) {
 }
 
 void MediaController::setDeviceType(int type) {
-    if (type != 0 && type != 1)
+    if (type != int(DeviceType::Avi) && type != int(DeviceType::Mov))
         return setSettingError(MediaError::ValueOutOfRange);
-    deviceType_ = type;
+    deviceType_ = DeviceType(type);
     setSettingError(MediaError::None);
 }
 
 void MediaController::setTimeFormat(int format) {
-    if (format != 0 && format != 1)
+    if (format != int(TimeFormat::Frames) && format != int(TimeFormat::Milliseconds))
         return setSettingError(MediaError::ValueOutOfRange);
-    timeFormat_ = format;
+    timeFormat_ = TimeFormat(format);
     setSettingError(MediaError::None);
 }
 
@@ -211,17 +210,10 @@ MediaError MediaController::run(const MediaCommand& command) {
         emit geometryChanged();
         return MediaError::None;
     case V::Window:
-        emit visibilityRequested(command.show);
+        emit visibilityRequested(command.show.value_or(true));
         return MediaError::None;
     case V::Capability:
-        if (command.item == "can play" || command.item == "can seek") {
-            returnString_ = yesNo(true);
-            return MediaError::None;
-        }
-        if (!isOpen)
-            return MediaError::NotOpen;
-        returnString_ = yesNo(command.item == "has video" || player_.info().hasAudio());
-        return MediaError::None;
+        return capability(command);
     case V::Info:
         returnString_ = fileName_;
         return MediaError::None;
@@ -306,34 +298,53 @@ MediaError MediaController::seek(const MediaCommand& command) {
 }
 
 MediaError MediaController::status(const MediaCommand& command) {
-    const QString& item = command.item;
+    using Item = MediaCommand::StatusItem;
     const bool isOpen = player_.isOpen();
-    if (item == "mode") {
+    switch (command.status.value_or(Item::Mode)) {
+    case Item::Mode:
         returnString_ = mode();
-    } else if (item == "ready" || item == "media present") {
+        return MediaError::None;
+    case Item::Ready:
+    case Item::MediaPresent:
         returnString_ = yesNo(isOpen);
-    } else if (item == "time format") {
-        returnString_ = timeFormat_ == 0 ? QStringLiteral("frames") : QStringLiteral("milliseconds");
-    } else if (item == "speed") {
+        return MediaError::None;
+    case Item::TimeFormat:
+        returnString_ = timeFormat_ == TimeFormat::Frames ? QStringLiteral("frames") : QStringLiteral("milliseconds");
+        return MediaError::None;
+    case Item::Speed:
         returnString_ = QString::number(speed_);
-    } else if (item == "volume") {
+        return MediaError::None;
+    case Item::Volume:
         returnString_ = QString::number(std::lround(double(waveVolume_) * kMaxStringVolume / kMaxWaveVolume));
-    } else if (!isOpen) {
-        return MediaError::NotOpen;
-    } else if (item == "position") {
-        returnString_ = QString::number(position());
-    } else if (item == "length") {
-        returnString_ = QString::number(length());
-    } else if (item == "start position") {
-        returnString_ = QString::number(startPosition());
-    } else if (item == "frame rate") {
-        // Frames per second times 1000, as the classic command strings report it.
-        returnString_ = QString::number(std::lround(player_.info().frameRate * 1000));
-    } else if (item == "number of tracks") {
-        returnString_ = QStringLiteral("1");
-    } else {
-        return MediaError::BadArgument;
+        return MediaError::None;
+    default:
+        break;
     }
+    // The rest tell of the open file.
+    if (!isOpen)
+        return MediaError::NotOpen;
+    switch (*command.status) {
+    case Item::Position: returnString_ = QString::number(position()); break;
+    case Item::Length: returnString_ = QString::number(length()); break;
+    case Item::StartPosition: returnString_ = QString::number(startPosition()); break;
+    // Frames per second times 1000, as the classic command strings report it.
+    case Item::FrameRate: returnString_ = QString::number(std::lround(player_.info().frameRate * 1000)); break;
+    case Item::NumberOfTracks: returnString_ = QStringLiteral("1"); break;
+    default: return MediaError::BadArgument;
+    }
+    return MediaError::None;
+}
+
+MediaError MediaController::capability(const MediaCommand& command) {
+    using Item = MediaCommand::CapabilityItem;
+    const Item item = command.capability.value_or(Item::CanPlay);
+    if (item == Item::CanPlay || item == Item::CanSeek) {
+        returnString_ = yesNo(true);
+        return MediaError::None;
+    }
+    if (!player_.isOpen())
+        return MediaError::NotOpen;
+    returnString_ = yesNo(item == Item::HasVideo || player_.info().hasAudio());
     return MediaError::None;
 }
 
@@ -413,14 +424,14 @@ qint64 MediaController::length() const {
     if (!player_.isOpen())
         return 0;
     const MediaInfo& info = player_.info();
-    return timeFormat_ == 0 ? info.frames.count() : std::llround(info.durationUs / 1000.0);
+    return timeFormat_ == TimeFormat::Frames ? info.frames.count() : std::llround(info.durationUs / 1000.0);
 }
 
 MediaError MediaController::toMediaUs(qint64 value, int64_t& us) const {
     if (value < 0 || value > length())
         return MediaError::PositionOutOfRange;
     const MediaInfo& info = player_.info();
-    if (timeFormat_ == 0)
+    if (timeFormat_ == TimeFormat::Frames)
         us = value >= info.frames.count() ? info.durationUs : info.frames.timeUs(int(value));
     else
         us = std::min<int64_t>(value * 1000, info.durationUs);
@@ -429,7 +440,7 @@ MediaError MediaController::toMediaUs(qint64 value, int64_t& us) const {
 
 qint64 MediaController::fromMediaUs(int64_t us) const {
     const MediaInfo& info = player_.info();
-    if (timeFormat_ == 1)
+    if (timeFormat_ == TimeFormat::Milliseconds)
         return std::llround(us / 1000.0);
     return us >= info.durationUs ? info.frames.count() : info.frames.frameAt(us);
 }

@@ -27,13 +27,13 @@ public:
     // Settings. Writes that the control refuses report an error and keep the old value.
     QString fileName() const { return fileName_; }
     void setFileName(const QString& path);
-    int deviceType() const { return deviceType_; }
+    int deviceType() const { return int(deviceType_); }
     void setDeviceType(int type);
     qint64 from() const { return from_; }
     void setFrom(qint64 position) { from_ = position; }
     qint64 to() const { return to_; }
     void setTo(qint64 position) { to_ = position; }
-    int timeFormat() const { return timeFormat_; }
+    int timeFormat() const { return int(timeFormat_); }
     void setTimeFormat(int format);
     bool notify() const { return notify_; }
     void setNotify(bool on) { notify_ = on; }
@@ -87,6 +87,7 @@ private:
     MediaError play(const MediaCommand& command);
     MediaError seek(const MediaCommand& command);
     MediaError status(const MediaCommand& command);
+    MediaError capability(const MediaCommand& command);
     MediaError set(const MediaCommand& command);
     void close();
     void waitForPlaybackEnd();
@@ -100,10 +101,10 @@ private:
 
     Player player_;
     QString fileName_;
-    int deviceType_ = 0;
+    DeviceType deviceType_ = DeviceType::Avi;
     qint64 from_ = 0;
     qint64 to_ = 0;
-    int timeFormat_ = 0;
+    TimeFormat timeFormat_ = TimeFormat::Frames;
     bool notify_ = false;
     bool autoPlay_ = false;
     bool repeat_ = false;
