@@ -1,5 +1,5 @@
 // Feeds arbitrary bytes to the WMF decoder: it must never crash, hang or over-allocate.
-#include "WmfDecoder.h"
+#include "ImageDecoder.h"
 #include "FuzzSupport.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
@@ -10,6 +10,6 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    pixora::decodeWmf(fuzzBytes(data, size));
+    pixora::decodeImageAs(pixora::ImageFormat::Wmf, fuzzBytes(data, size));
     return 0;
 }

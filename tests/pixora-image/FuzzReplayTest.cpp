@@ -1,10 +1,6 @@
 // Replays every input the fuzzers kept (fuzz/corpus/<target>/) through the decoders,
 // as the fuzz targets feed them: nothing may crash, and a picture comes only with success.
-#include "BmpDecoder.h"
 #include "ImageDecoder.h"
-#include "PcxDecoder.h"
-#include "TgaDecoder.h"
-#include "WmfDecoder.h"
 
 #include <QDir>
 #include <QFile>
@@ -16,6 +12,11 @@
 namespace {
 
 using Decoder = std::function<pixora::DecodeResult(QByteArrayView)>;
+
+Decoder decoderOf(pixora::ImageFormat format)
+{
+    return [format](QByteArrayView data) { return pixora::decodeImageAs(format, data); };
+}
 
 pixora::DecodeResult loadAsFuzzed(QByteArrayView data)
 {
@@ -50,10 +51,10 @@ TEST_P(FuzzCorpusReplay, KeptInputsDecodeWithoutCrashing)
 }
 
 INSTANTIATE_TEST_SUITE_P(Targets, FuzzCorpusReplay,
-                         testing::Values(std::pair<const char*, Decoder>{"bmp", pixora::decodeBmp},
-                                         std::pair<const char*, Decoder>{"pcx", pixora::decodePcx},
-                                         std::pair<const char*, Decoder>{"tga", pixora::decodeTga},
-                                         std::pair<const char*, Decoder>{"wmf", pixora::decodeWmf},
+                         testing::Values(std::pair<const char*, Decoder>{"bmp", decoderOf(pixora::ImageFormat::Bmp)},
+                                         std::pair<const char*, Decoder>{"pcx", decoderOf(pixora::ImageFormat::Pcx)},
+                                         std::pair<const char*, Decoder>{"tga", decoderOf(pixora::ImageFormat::Tga)},
+                                         std::pair<const char*, Decoder>{"wmf", decoderOf(pixora::ImageFormat::Wmf)},
                                          std::pair<const char*, Decoder>{"image_load", loadAsFuzzed}),
                          [](const auto& info) { return std::string(info.param.first); });
 

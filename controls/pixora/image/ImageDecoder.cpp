@@ -1,36 +1,27 @@
 #include "ImageDecoder.h"
 
-#include "BmpDecoder.h"
-#include "ImageFormat.h"
-#include "JpegDecoder.h"
-#include "PcxDecoder.h"
-#include "PngDecoder.h"
-#include "GifDecoder.h"
-#include "TgaDecoder.h"
-#include "TiffDecoder.h"
-#include "WmfDecoder.h"
-#include "WpgDecoder.h"
-
 #include <QFile>
 #include <QFileInfo>
 
 namespace pixora {
 
+DecodeResult decodeImageAs(ImageFormat format, QByteArrayView data)
+{
+    const FormatHandler& handler = formatHandler(format);
+    if (handler.declaredSize) {
+        const std::optional<DeclaredSize> size = handler.declaredSize(data);
+        if (!size)
+            return decodeFailure(kImageUnreadable);
+        if (int code = checkPixelBudget(size->width, size->height); code != kImageOk)
+            return decodeFailure(code);
+    }
+    return handler.decode(data);
+}
+
 DecodeResult decodeImageData(QByteArrayView data, const QString& path)
 {
-    switch (detectFormat(data, path)) {
-    case ImageFormat::Bmp: return decodeBmp(data);
-    case ImageFormat::Gif: return decodeGif(data);
-    case ImageFormat::Jpeg: return decodeJpeg(data);
-    case ImageFormat::Png: return decodePng(data);
-    case ImageFormat::Pcx: return decodePcx(data);
-    case ImageFormat::Tga: return decodeTga(data);
-    case ImageFormat::Tiff: return decodeTiff(data);
-    case ImageFormat::Wmf: return decodeWmf(data);
-    case ImageFormat::Wpg: return decodeWpg(data);
-    case ImageFormat::Unknown: break;
-    }
-    return decodeFailure(kImageUnknownType);
+    const FormatHandler* handler = detectFormat(data, path);
+    return handler ? decodeImageAs(handler->format, data) : decodeFailure(kImageUnknownType);
 }
 
 DecodeResult decodeImageFile(const QString& path)

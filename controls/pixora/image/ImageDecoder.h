@@ -1,5 +1,6 @@
 #pragma once
 #include "DecodeResult.h"
+#include "ImageFormat.h"
 
 #include <QByteArrayView>
 #include <QString>
@@ -8,6 +9,9 @@ namespace pixora {
 
 // Decodes the first picture of an image file, choosing the format by content.
 DecodeResult decodeImageFile(const QString& path);
+
+// Decodes bytes of a known format, its declared size checked against the pixel budget first.
+DecodeResult decodeImageAs(ImageFormat format, QByteArrayView data);
 
 // Decodes a file already in memory; path only serves as the extension hint for formats
 // without a magic number.

@@ -1,11 +1,17 @@
 #include "ImageFormat.h"
 
 #include "BmpDecoder.h"
+#include "GifDecoder.h"
+#include "JpegDecoder.h"
 #include "PcxDecoder.h"
+#include "PngDecoder.h"
 #include "TgaDecoder.h"
+#include "TiffDecoder.h"
 #include "WmfDecoder.h"
+#include "WpgDecoder.h"
 
 #include <QFileInfo>
+#include <algorithm>
 
 namespace pixora {
 
@@ -16,67 +22,58 @@ bool startsWith(QByteArrayView data, QByteArrayView magic)
     return data.size() >= magic.size() && data.first(magic.size()) == magic;
 }
 
+bool probePng(QByteArrayView data) { return startsWith(data, "\x89PNG\r\n\x1a\n"); }
+bool probeJpeg(QByteArrayView data) { return startsWith(data, "\xff\xd8\xff"); }
+bool probeGif(QByteArrayView data) { return startsWith(data, "GIF87a") || startsWith(data, "GIF89a"); }
+bool probeWpg(QByteArrayView data) { return startsWith(data, "\xffWPC"); }
+
+bool probeTiff(QByteArrayView data)
+{
+    return startsWith(data, QByteArrayView("II*\0", 4)) || startsWith(data, QByteArrayView("MM\0*", 4))
+        || startsWith(data, QByteArrayView("II+\0", 4)) || startsWith(data, QByteArrayView("MM\0+", 4));
+}
+
 } // namespace
 
-ImageFormat formatFromContent(QByteArrayView data)
+const std::vector<FormatHandler>& imageFormats()
 {
-    if (startsWith(data, "\x89PNG\r\n\x1a\n"))
-        return ImageFormat::Png;
-    if (startsWith(data, "\xff\xd8\xff"))
-        return ImageFormat::Jpeg;
-    if (startsWith(data, "GIF87a") || startsWith(data, "GIF89a"))
-        return ImageFormat::Gif;
-    if (startsWith(data, QByteArrayView("II*\0", 4)) || startsWith(data, QByteArrayView("MM\0*", 4))
-        || startsWith(data, QByteArrayView("II+\0", 4)) || startsWith(data, QByteArrayView("MM\0+", 4)))
-        return ImageFormat::Tiff;
-    if (startsWith(data, "\xffWPC"))
-        return ImageFormat::Wpg;
-    if (probeBmp(data))
-        return ImageFormat::Bmp;
-    if (probeWmf(data))
-        return ImageFormat::Wmf;
-    if (probePcx(data))
-        return ImageFormat::Pcx;
-    return ImageFormat::Unknown;
+    // Exact magic numbers first, then the formats recognised by a header check.
+    static const std::vector<FormatHandler> formats{
+        {ImageFormat::Png, probePng, {"png"}, declaredPngSize, decodePng},
+        {ImageFormat::Jpeg, probeJpeg, {"jpg", "jpeg", "jif"}, declaredJpegSize, decodeJpeg},
+        {ImageFormat::Gif, probeGif, {"gif"}, declaredGifSize, decodeGif},
+        {ImageFormat::Tiff, probeTiff, {"tif", "tiff"}, declaredTiffSize, decodeTiff},
+        {ImageFormat::Wpg, probeWpg, {"wpg"}, nullptr, decodeWpg},
+        {ImageFormat::Bmp, probeBmp, {"bmp", "dib", "rle"}, nullptr, decodeBmp},
+        {ImageFormat::Wmf, probeWmf, {"wmf"}, nullptr, decodeWmf},
+        {ImageFormat::Pcx, probePcx, {"pcx"}, declaredPcxSize, decodePcx},
+        {ImageFormat::Tga, nullptr, {"tga"}, declaredTgaSize, decodeTga},
+    };
+    return formats;
 }
 
-ImageFormat formatFromExtension(const QString& path)
+const FormatHandler& formatHandler(ImageFormat format)
 {
-    const QString suffix = QFileInfo(path).suffix().toLower();
-    if (suffix == "bmp" || suffix == "dib" || suffix == "rle")
-        return ImageFormat::Bmp;
-    if (suffix == "gif")
-        return ImageFormat::Gif;
-    if (suffix == "jpg" || suffix == "jpeg" || suffix == "jif")
-        return ImageFormat::Jpeg;
-    if (suffix == "pcx")
-        return ImageFormat::Pcx;
-    if (suffix == "png")
-        return ImageFormat::Png;
-    if (suffix == "tga")
-        return ImageFormat::Tga;
-    if (suffix == "tif" || suffix == "tiff")
-        return ImageFormat::Tiff;
-    if (suffix == "wmf")
-        return ImageFormat::Wmf;
-    if (suffix == "wpg")
-        return ImageFormat::Wpg;
-    return ImageFormat::Unknown;
+    const auto& formats = imageFormats();
+    return *std::find_if(formats.begin(), formats.end(), [format](const FormatHandler& f) { return f.format == format; });
 }
 
-ImageFormat detectFormat(QByteArrayView data, const QString& path)
+const FormatHandler* detectFormat(QByteArrayView data, const QString& path)
 {
-    const ImageFormat byContent = formatFromContent(data);
-    if (byContent != ImageFormat::Unknown)
-        return byContent;
+    for (const FormatHandler& handler : imageFormats())
+        if (handler.probe && handler.probe(data))
+            return &handler;
     // TGA and clipboard DIBs have no magic number; their header checks are strict
     // enough to tell them from text or other junk.
-    const ImageFormat byExtension = formatFromExtension(path);
-    if (byExtension == ImageFormat::Bmp && probeHeaderlessDib(data))
-        return ImageFormat::Bmp;
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    const FormatHandler& bmp = formatHandler(ImageFormat::Bmp);
+    const bool namedBmp = std::any_of(bmp.extensions.begin(), bmp.extensions.end(),
+                                      [&suffix](const char* extension) { return suffix == QLatin1String(extension); });
+    if (namedBmp && probeHeaderlessDib(data))
+        return &bmp;
     if (probeTga(data))
-        return ImageFormat::Tga;
-    return ImageFormat::Unknown;
+        return &formatHandler(ImageFormat::Tga);
+    return nullptr;
 }
 
 } // namespace pixora

@@ -1,19 +1,39 @@
 #pragma once
+#include "PixelBudget.h"
+
 #include <QByteArrayView>
 #include <QString>
+#include <optional>
+#include <vector>
 
 namespace pixora {
 
-enum class ImageFormat { Unknown, Bmp, Gif, Jpeg, Pcx, Png, Tga, Tiff, Wmf, Wpg };
+enum class ImageFormat { Bmp, Gif, Jpeg, Pcx, Png, Tga, Tiff, Wmf, Wpg };
 
-// The format the bytes carry, by their magic numbers; Unknown when none matches.
-ImageFormat formatFromContent(QByteArrayView data);
+// What the control knows of one format.
+struct FormatHandler {
+    ImageFormat format;
+    // Recognises the format by its first bytes. Null for TGA, which has no magic number:
+    // its header check is tried after every other format's probe has failed.
+    bool (*probe)(QByteArrayView);
+    // File-name extensions that name the format, in lower case.
+    std::vector<const char*> extensions;
+    // The picture size the header declares, checked against the pixel budget before decoding.
+    // Null for formats that check what they allocate themselves: bitmaps, whose header reader
+    // also serves the bitmaps embedded in drawings, and drawings, which size themselves
+    // within a cap.
+    std::optional<DeclaredSize> (*declaredSize)(QByteArrayView);
+    DecodeResult (*decode)(QByteArrayView);
+};
 
-// The format a file name's extension names (bmp, dib, rle, gif, jpg, jif, ...).
-ImageFormat formatFromExtension(const QString& path);
+// Every format the control reads, in the order their probes are tried.
+const std::vector<FormatHandler>& imageFormats();
 
-// Content first; the extension only decides for formats without a reliable magic
-// number (TGA, headerless DIB), and only when their own header check accepts the bytes.
-ImageFormat detectFormat(QByteArrayView data, const QString& path);
+const FormatHandler& formatHandler(ImageFormat format);
+
+// Content first; the extension only decides for formats without a reliable magic number
+// (TGA, headerless DIB), and only when their own header check accepts the bytes. Null when
+// no format matches.
+const FormatHandler* detectFormat(QByteArrayView data, const QString& path);
 
 } // namespace pixora

@@ -65,6 +65,14 @@ void failOnDamage(j_common_ptr cinfo, int level)
 
 void printNothing(j_common_ptr) {}
 
+void reportErrorsTo(jpeg_decompress_struct& cinfo, ErrorManager& errors)
+{
+    cinfo.err = jpeg_std_error(&errors.pub);
+    errors.pub.error_exit = failOnError;
+    errors.pub.emit_message = failOnDamage;
+    errors.pub.output_message = printNothing;
+}
+
 // The orientation of the first Exif segment among the saved markers.
 int orientationFromMarkers(j_decompress_ptr cinfo)
 {
@@ -102,8 +110,6 @@ int readJpeg(jpeg_decompress_struct& cinfo, ErrorManager& errors, QByteArrayView
     jpeg_read_header(&cinfo, TRUE);
     const int width = int(cinfo.image_width);
     const int height = int(cinfo.image_height);
-    if (int code = checkPixelBudget(width, height); code != kImageOk)
-        return code;
 
     const bool cmyk = cinfo.jpeg_color_space == JCS_CMYK || cinfo.jpeg_color_space == JCS_YCCK;
     cinfo.out_color_space = cmyk ? JCS_CMYK : JCS_EXT_BGRA;
@@ -145,16 +151,39 @@ int readJpeg(jpeg_decompress_struct& cinfo, ErrorManager& errors, QByteArrayView
     return kImageOk;
 }
 
+// The header alone; kept apart from declaredJpegSize for the same reason as readJpeg.
+bool readDeclaredSize(jpeg_decompress_struct& cinfo, ErrorManager& errors, QByteArrayView data, DeclaredSize& size)
+{
+    if (setjmp(errors.jump))
+        return false;
+    jpeg_mem_src(&cinfo, reinterpret_cast<const unsigned char*>(data.data()), static_cast<unsigned long>(data.size()));
+    jpeg_read_header(&cinfo, TRUE);
+    size = {cinfo.image_width, cinfo.image_height};
+    return true;
+}
+
 } // namespace
+
+std::optional<DeclaredSize> declaredJpegSize(QByteArrayView data)
+{
+    jpeg_decompress_struct cinfo{};
+    ErrorManager errors;
+    reportErrorsTo(cinfo, errors);
+    DeclaredSize size;
+    bool read = false;
+    if (!setjmp(errors.jump)) {
+        jpeg_create_decompress(&cinfo);
+        read = readDeclaredSize(cinfo, errors, data, size);
+    }
+    jpeg_destroy_decompress(&cinfo);
+    return read ? std::optional(size) : std::nullopt;
+}
 
 DecodeResult decodeJpeg(QByteArrayView data)
 {
     jpeg_decompress_struct cinfo{};
     ErrorManager errors;
-    cinfo.err = jpeg_std_error(&errors.pub);
-    errors.pub.error_exit = failOnError;
-    errors.pub.emit_message = failOnDamage;
-    errors.pub.output_message = printNothing;
+    reportErrorsTo(cinfo, errors);
     QImage image;
     std::vector<uchar> band;
     QByteArray iccProfile;

@@ -136,13 +136,19 @@ bool probePcx(QByteArrayView data)
     return readHeader(data, h);
 }
 
+std::optional<DeclaredSize> declaredPcxSize(QByteArrayView data)
+{
+    Header h;
+    if (!readHeader(data, h))
+        return std::nullopt;
+    return DeclaredSize{h.width, h.height};
+}
+
 DecodeResult decodePcx(QByteArrayView data)
 {
     Header h;
     if (!readHeader(data, h))
         return decodeFailure(kImageUnreadable);
-    if (int code = checkPixelBudget(h.width, h.height); code != kImageOk)
-        return decodeFailure(code);
     // A line must hold the picture's width; the spare bytes of a longer one are padding.
     if (h.bytesPerLine < (h.width * h.bitsPerPixel + 7) / 8)
         return decodeFailure(kImageUnreadable);

@@ -11,6 +11,12 @@ inline constexpr qint64 kBytesPerPixel = 4;
 // rows being turned), so that the peak of a load stays near the budget, not a multiple of it.
 inline constexpr qint64 kDecoderWorkingBytes = qint64(256) << 20;
 
+// A picture's size as its file's header declares it, read before anything is allocated.
+struct DeclaredSize {
+    qint64 width = 0;
+    qint64 height = 0;
+};
+
 // kImageOk for a size we can allocate, kImageUnreadable for an empty or negative size,
 // kImageTooLarge for one over the budget.
 inline int checkPixelBudget(qint64 width, qint64 height)

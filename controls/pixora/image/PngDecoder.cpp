@@ -45,8 +45,6 @@ int readPng(png_structp png, png_infop info, MemoryInput& input, QImage& image, 
     png_read_info(png, info);
     const png_uint_32 width = png_get_image_width(png, info);
     const png_uint_32 height = png_get_image_height(png, info);
-    if (int code = checkPixelBudget(width, height); code != kImageOk)
-        return code;
 
     const int colourType = png_get_color_type(png, info);
     const bool hasTransparency = png_get_valid(png, info, PNG_INFO_tRNS);
@@ -84,23 +82,21 @@ int readPng(png_structp png, png_infop info, MemoryInput& input, QImage& image, 
     return kImageOk;
 }
 
-// The size from the IHDR chunk, which must come first: checked against the budget before
-// libpng reads further, so a huge claim gets its own error even when the data is cut short.
-int checkDeclaredSize(QByteArrayView data)
+} // namespace
+
+// From the IHDR chunk, which must come first: so a huge claim gets its own error even when
+// the data is cut short.
+std::optional<DeclaredSize> declaredPngSize(QByteArrayView data)
 {
     constexpr qsizetype kSizeOffset = 16;  // signature, chunk length, "IHDR"
     if (data.size() < kSizeOffset + 8 || data.sliced(12, 4) != "IHDR")
-        return kImageUnreadable;
+        return std::nullopt;
     const auto* size = reinterpret_cast<const uchar*>(data.data()) + kSizeOffset;
-    return checkPixelBudget(qFromBigEndian<uint32_t>(size), qFromBigEndian<uint32_t>(size + 4));
+    return DeclaredSize{qFromBigEndian<uint32_t>(size), qFromBigEndian<uint32_t>(size + 4)};
 }
-
-} // namespace
 
 DecodeResult decodePng(QByteArrayView data)
 {
-    if (int code = checkDeclaredSize(data); code != kImageOk)
-        return decodeFailure(code);
     static_assert(Q_BYTE_ORDER == Q_LITTLE_ENDIAN, "BGRA rows are QImage pixels only on little-endian machines");
     png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, failOnError, ignoreWarning);
     if (!png)

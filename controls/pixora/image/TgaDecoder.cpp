@@ -144,13 +144,19 @@ bool probeTga(QByteArrayView data)
     return readHeader(data, h);
 }
 
+std::optional<DeclaredSize> declaredTgaSize(QByteArrayView data)
+{
+    Header h;
+    if (!readHeader(data, h))
+        return std::nullopt;
+    return DeclaredSize{h.width, h.height};
+}
+
 DecodeResult decodeTga(QByteArrayView data)
 {
     Header h;
     if (!readHeader(data, h))
         return decodeFailure(kImageUnreadable);
-    if (int code = checkPixelBudget(h.width, h.height); code != kImageOk)
-        return decodeFailure(code);
     ByteReader in(data, kHeaderBytes);
     in.skip(h.idBytes);
 

@@ -243,29 +243,54 @@ int readThroughRgba(TIFF* tiff, int storedWidth, int storedHeight, int orientati
     return read ? kImageOk : kImageUnreadable;
 }
 
+// A TIFF file in memory opened through libtiff, counting the errors libtiff reports.
+class OpenTiff {
+public:
+    explicit OpenTiff(QByteArrayView data) : file_{data}
+    {
+        std::unique_ptr<TIFFOpenOptions, decltype(&TIFFOpenOptionsFree)> options(TIFFOpenOptionsAlloc(),
+                                                                                   &TIFFOpenOptionsFree);
+        TIFFOpenOptionsSetErrorHandlerExtR(options.get(), countError, &errorCount_);
+        TIFFOpenOptionsSetWarningHandlerExtR(options.get(), ignoreWarning, nullptr);
+        TIFFOpenOptionsSetMaxSingleMemAlloc(options.get(), kMaxSingleAllocationBytes);
+        tiff_.reset(TIFFClientOpenExt("memory", "r", &file_, readMemory, writeMemory, seekMemory, closeMemory,
+                                      sizeMemory, mapMemory, unmapMemory, options.get()));
+    }
+    Q_DISABLE_COPY_MOVE(OpenTiff)
+
+    TIFF* get() const { return tiff_.get(); }
+    int errorCount() const { return errorCount_; }
+    DeclaredSize size() const
+    {
+        uint32_t width = 0;
+        uint32_t height = 0;
+        TIFFGetField(get(), TIFFTAG_IMAGEWIDTH, &width);
+        TIFFGetField(get(), TIFFTAG_IMAGELENGTH, &height);
+        return {width, height};
+    }
+
+private:
+    MemoryFile file_;
+    int errorCount_ = 0;
+    std::unique_ptr<TIFF, TiffCloser> tiff_;
+};
+
 } // namespace
+
+std::optional<DeclaredSize> declaredTiffSize(QByteArrayView data)
+{
+    OpenTiff tiff(data);  // not const: libtiff counts its errors into it
+    if (!tiff.get())
+        return std::nullopt;
+    return tiff.size();
+}
 
 DecodeResult decodeTiff(QByteArrayView data)
 {
-    MemoryFile file{data};
-    std::unique_ptr<TIFFOpenOptions, decltype(&TIFFOpenOptionsFree)> options(TIFFOpenOptionsAlloc(),
-                                                                               &TIFFOpenOptionsFree);
-    int errorCount = 0;
-    TIFFOpenOptionsSetErrorHandlerExtR(options.get(), countError, &errorCount);
-    TIFFOpenOptionsSetWarningHandlerExtR(options.get(), ignoreWarning, nullptr);
-    TIFFOpenOptionsSetMaxSingleMemAlloc(options.get(), kMaxSingleAllocationBytes);
-    std::unique_ptr<TIFF, TiffCloser> tiff(TIFFClientOpenExt("memory", "r", &file, readMemory, writeMemory,
-                                                             seekMemory, closeMemory, sizeMemory, mapMemory,
-                                                             unmapMemory, options.get()));
-    if (!tiff)
+    OpenTiff tiff(data);  // not const: libtiff counts its errors into it
+    if (!tiff.get())
         return decodeFailure(kImageUnreadable);
-
-    uint32_t width = 0;
-    uint32_t height = 0;
-    TIFFGetField(tiff.get(), TIFFTAG_IMAGEWIDTH, &width);
-    TIFFGetField(tiff.get(), TIFFTAG_IMAGELENGTH, &height);
-    if (int code = checkPixelBudget(width, height); code != kImageOk)
-        return decodeFailure(code);
+    const auto [width, height] = tiff.size();
     char message[1024] = {};
     if (!TIFFRGBAImageOK(tiff.get(), message))
         return decodeFailure(kImageUnreadable);
@@ -286,10 +311,10 @@ DecodeResult decodeTiff(QByteArrayView data)
         // instance) is read again leniently; any error fails.
         std::vector<uint32_t> band;
         code = readThroughRgba(tiff.get(), int(width), int(height), orientation, alpha, 1, band, image);
-        if (code == kImageUnreadable && errorCount == 0)
+        if (code == kImageUnreadable && tiff.errorCount() == 0)
             code = readThroughRgba(tiff.get(), int(width), int(height), orientation, alpha, 0, band, image);
     }
-    if (code == kImageOk && errorCount > 0)
+    if (code == kImageOk && tiff.errorCount() > 0)
         code = kImageUnreadable;
     if (code != kImageOk)
         return decodeFailure(code);
