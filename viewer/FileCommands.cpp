@@ -53,7 +53,7 @@ void frmPixoDemo::mnuOpen_Click()
     if (!LoadWithBusyPointer(comQz->FileName))
         return;
     const short code = Pixo->ErrorCode();
-    if (code != 0) {
+    if (code != pixora::kImageOk) {
         setWindowTitle(kCaption);
         ReportImageError(code);
         setImageMenusEnabled(false);

@@ -1,5 +1,6 @@
 // The video control as the player window drives it: command codes, status read at once after
 // each write, playback on the silent clock, notification, repeat, and settings reading back.
+#include "MediaError.h"
 #include "Movra.h"
 #include "VideoCorpus.h"
 
@@ -17,7 +18,7 @@ constexpr int kPlaybackTimeoutMs = 5000;
 void openClip(Movra& movra, const QString& path) {
     movra.setFileName(path);
     movra.setCommand(Movra::kOpen);
-    QCOMPARE(movra.ErrorCode(), 0);
+    QCOMPARE(movra.ErrorCode(), int(movra::MediaError::None));
 }
 } // namespace
 
@@ -62,7 +63,7 @@ void MovraControlTest::settingsReadBackAsWritten() {
         QVERIFY2(movra.setProperty(name, value), name);
     for (const auto& [name, value] : settings)
         QVERIFY2(movra.property(name) == value, name);
-    QCOMPARE(movra.ErrorCode(), 0);
+    QCOMPARE(movra.ErrorCode(), int(movra::MediaError::None));
 }
 
 void MovraControlTest::refusedSettingsKeepTheirValue_data() {
@@ -89,7 +90,9 @@ void MovraControlTest::refusedSettingsKeepTheirValue() {
 
 void MovraControlTest::commandsNeedAnOpenFile_data() {
     QTest::addColumn<int>("code");
-    for (int code : {2, 6, 7, 8, 10, 11, 12, 13, 14, 15, 16, 17})
+    for (int code : {Movra::kCue, Movra::kPause, Movra::kPlay, Movra::kPlayFromStart, Movra::kResume, Movra::kStop,
+                     Movra::kSeekEnd, Movra::kSeekStart, Movra::kSeekTo, Movra::kPlayFromTo, Movra::kPlayFrom,
+                     Movra::kPlayTo})
         QTest::newRow(qPrintable(QString::number(code))) << code;
 }
 
@@ -97,7 +100,7 @@ void MovraControlTest::commandsNeedAnOpenFile() {
     QFETCH(int, code);
     Movra movra;
     movra.setCommand(code);
-    QCOMPARE(movra.ErrorCode(), 8);
+    QCOMPARE(movra.ErrorCode(), int(movra::MediaError::NotOpen));
     QCOMPARE(movra.ErrorMessage(), QStringLiteral("No video file is open."));
     QCOMPARE(movra.Mode(), QStringLiteral("not ready"));
     QCOMPARE(movra.Command(), code);
@@ -105,7 +108,7 @@ void MovraControlTest::commandsNeedAnOpenFile() {
 
 void MovraControlTest::invalidCodesAreRefused_data() {
     QTest::addColumn<int>("code");
-    for (int code : {0, 9, 18, -1})
+    for (int code : {0, 9, 18, -1})   // numbers no command has
         QTest::newRow(qPrintable(QString::number(code))) << code;
 }
 
@@ -113,18 +116,18 @@ void MovraControlTest::invalidCodesAreRefused() {
     QFETCH(int, code);
     Movra movra;
     movra.setCommand(code);
-    QCOMPARE(movra.ErrorCode(), 14);
+    QCOMPARE(movra.ErrorCode(), int(movra::MediaError::InvalidCommandCode));
 }
 
 void MovraControlTest::openReportsStatusAtOnce() {
     Movra movra;
     movra.setCommand(Movra::kClose);            // closing with nothing open is harmless
-    QCOMPARE(movra.ErrorCode(), 0);
+    QCOMPARE(movra.ErrorCode(), int(movra::MediaError::None));
     movra.setCommand(Movra::kOpen);
-    QCOMPARE(movra.ErrorCode(), 1);             // no file name yet
+    QCOMPARE(movra.ErrorCode(), int(movra::MediaError::NoFileName));             // no file name yet
     movra.setFileName(kClip12fps);
     movra.setCommand(Movra::kOpenCue);
-    QCOMPARE(movra.ErrorCode(), 0);
+    QCOMPARE(movra.ErrorCode(), int(movra::MediaError::None));
     QCOMPARE(movra.Mode(), QStringLiteral("stopped"));
     QCOMPARE(movra.Length(), 50);
     QCOMPARE(movra.Position(), 0);
@@ -160,7 +163,7 @@ void MovraControlTest::seekCommandsShowTheExactFrame() {
     QTRY_COMPARE(readBarcode(movra.shownFrame()), 12);
     movra.setTo(4001);
     movra.setCommand(Movra::kSeekTo);
-    QCOMPARE(movra.ErrorCode(), 9);
+    QCOMPARE(movra.ErrorCode(), int(movra::MediaError::PositionOutOfRange));
     QCOMPARE(movra.Position(), 1000);
 }
 
@@ -183,7 +186,7 @@ void MovraControlTest::playFromToStopsAtTo() {
     movra.setFrom(5);
     movra.setTo(15);
     movra.setCommand(Movra::kPlayFromTo);
-    QCOMPARE(movra.ErrorCode(), 0);
+    QCOMPARE(movra.ErrorCode(), int(movra::MediaError::None));
     QCOMPARE(movra.Mode(), QStringLiteral("playing"));
     QVERIFY(movra.Position() >= 5 && movra.Position() < 10);
     QTRY_COMPARE_WITH_TIMEOUT(movra.Mode(), QStringLiteral("stopped"), kPlaybackTimeoutMs);
@@ -197,7 +200,7 @@ void MovraControlTest::playFromToStopsAtTo() {
     QCOMPARE(movra.Position(), 20);
     movra.setTo(10);
     movra.setCommand(Movra::kPlayTo);
-    QCOMPARE(movra.ErrorCode(), 17);            // backwards is refused
+    QCOMPARE(movra.ErrorCode(), int(movra::MediaError::ReversedRange));            // backwards is refused
 }
 
 void MovraControlTest::playRunsToTheEndAndStops() {
@@ -240,7 +243,7 @@ void MovraControlTest::openAndPlayAndAutoPlayStartPlayback() {
     Movra movra;
     movra.setFileName(kClip25fps);
     movra.setCommand(Movra::kOpenPlay);
-    QCOMPARE(movra.ErrorCode(), 0);
+    QCOMPARE(movra.ErrorCode(), int(movra::MediaError::None));
     QCOMPARE(movra.Mode(), QStringLiteral("playing"));
     QCOMPARE(movra.Command(), 5);
 
@@ -320,10 +323,10 @@ void MovraControlTest::closeAndReopenDuringPlaybackAreSafe() {
     for (int round = 0; round < 5; ++round) {
         movra.setFileName(round % 2 ? kClipSound : kClip12fps);
         movra.setCommand(Movra::kOpenPlay);
-        QCOMPARE(movra.ErrorCode(), 0);
+        QCOMPARE(movra.ErrorCode(), int(movra::MediaError::None));
         QTest::qWait(30 * round);
         movra.setCommand(round % 2 ? Movra::kClose : Movra::kOpenPlay);
-        QCOMPARE(movra.ErrorCode(), 0);
+        QCOMPARE(movra.ErrorCode(), int(movra::MediaError::None));
     }
     movra.setCommand(Movra::kClose);
     QCOMPARE(movra.Mode(), QStringLiteral("not ready"));

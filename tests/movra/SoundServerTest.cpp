@@ -3,6 +3,7 @@
 // through the control, and the time each beep was heard is set against the time its flash was
 // painted. Without the server packages this test fails: it is the only proof that sound and
 // picture meet for a user.
+#include "MediaError.h"
 #include "MonitorRecorder.h"
 #include "Movra.h"
 #include "PlayerWindow.h"
@@ -124,7 +125,7 @@ void SoundServerTest::playsInSync() {
     QFETCH(int, pairs);
     QFETCH(int, frames);
     Session session(qPrintable(name));
-    QCOMPARE(session.movra.ErrorCode(), 0);
+    QCOMPARE(session.movra.ErrorCode(), int(movra::MediaError::None));
     session.movra.setSpeed(speed);
     const Clock::time_point since = startRecording();
     if (toMs > 0) {
@@ -250,7 +251,7 @@ void SoundServerTest::killedServerLeavesPictureRunningAndNextOpenHasSound() {
         session.waitForEnd();
         QVERIFY2(session.watcher.picturesPainted() > paintedAtKill + 25,
                  qPrintable(QString::number(session.watcher.picturesPainted() - paintedAtKill)));
-        QCOMPARE(session.movra.ErrorCode(), 0);
+        QCOMPARE(session.movra.ErrorCode(), int(movra::MediaError::None));
         recorder_.stop();
     }
     QString error;
