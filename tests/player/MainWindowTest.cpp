@@ -1,6 +1,7 @@
 // The player's main window with the video control at rest: layout, texts, start-up, activation, the button
 // and box handling, options and closing.
 #include "CaptionFit.h"
+#include "Placement.h"
 #include "Check3D.h"
 #include "Desktop.h"
 #include "EffectSettings.h"
@@ -92,7 +93,7 @@ private slots:
     void choosingAFileWithAutoPlayPollsAndSendsNoCommand();
     void cancellingTheFileDialogChangesNothing();
     void fileDialogStartsWithBothVideoPatternsAndFiltersByATypedOne();
-    void everyCaptionFitsItsControl();
+    void everyControlShowsWholeInRoomOfItsOwn();
     void setupEffectsCopiesTheSettingsThroughTheRecord();
     void setupEffectsKeepsTheEffectSwitch();
     void infoAndAboutOpenModallyWithTheProgramsLogo();
@@ -153,8 +154,10 @@ void MainWindowTest::everyControlSitsAtItsPlace()
         const QWidget* widget = p.find(place.name);
         const QRect expected = platform::twipsRect(place.left, place.top, place.width, place.height);
         const QRect actual = widget->geometry();
-        // Every control keeps its place and size: the window's font fits every caption in it.
-        QVERIFY2(actual == expected, place.name);
+        // Within the pixel that rounding twips may move an edge by.
+        const bool near = std::abs(actual.left() - expected.left()) <= 1 && std::abs(actual.top() - expected.top()) <= 1
+            && std::abs(actual.right() - expected.right()) <= 1 && std::abs(actual.bottom() - expected.bottom()) <= 1;
+        QVERIFY2(near, place.name);
     }
     // The status area is laid out in the client area below the menu bar.
     QCOMPARE(p.find("pnlMode")->parentWidget(), p.window->centralWidget());
@@ -637,10 +640,10 @@ void MainWindowTest::fileDialogStartsWithBothVideoPatternsAndFiltersByATypedOne(
     QCOMPARE(listed, QStringList({"two.MOV"}));
 }
 
-void MainWindowTest::everyCaptionFitsItsControl()
+void MainWindowTest::everyControlShowsWholeInRoomOfItsOwn()
 {
     PlayerWindow p;
-    QStringList cut = captionsCutOff(p.window.get());
+    QStringList cut = captionsCutOff(p.window.get()) + controlsOutOfPlace(p.window.get());
     std::vector<std::unique_ptr<QWidget>> dialogs;
     dialogs.emplace_back(new frmSelectEffect(EffectSettings, EffectDialogVariant::Player, p.window.get()));
     dialogs.emplace_back(new frmAbout(p.window.get()));
@@ -648,7 +651,7 @@ void MainWindowTest::everyCaptionFitsItsControl()
     for (const auto& dialog : dialogs) {
         dialog->show();
         QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
-        for (const QString& caption : captionsCutOff(dialog.get()))
+        for (const QString& caption : captionsCutOff(dialog.get()) + controlsOutOfPlace(dialog.get()))
             cut << dialog->objectName() + QStringLiteral(" ") + caption;
         dialog->hide();
     }

@@ -1,4 +1,5 @@
 #include "CaptionFit.h"
+#include "Placement.h"
 #include "Desktop.h"
 #include "ModalDriver.h"
 #include "Panel3D.h"
@@ -217,7 +218,7 @@ private slots:
         QCOMPARE(window->windowTitle(), QStringLiteral("Lumora Professional Pixora Control Demo"));
     }
 
-    void everyCaptionFitsItsControl()
+    void everyControlShowsWholeInRoomOfItsOwn()
     {
         Pixora* control = pixo();
         std::vector<std::unique_ptr<QWidget>> dialogs;
@@ -229,11 +230,11 @@ private slots:
         dialogs.emplace_back(new frmSelectEffect(EffectSettings, EffectDialogVariant::Viewer, window.get()));
         dialogs.emplace_back(new frmAbout(window.get()));
         dialogs.emplace_back(new frmInfo(window.get()));
-        QStringList cut = captionsCutOff(window.get());
+        QStringList cut = captionsCutOff(window.get()) + controlsOutOfPlace(window.get());
         for (const auto& dialog : dialogs) {
             dialog->show();
             QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
-            for (const QString& caption : captionsCutOff(dialog.get()))
+            for (const QString& caption : captionsCutOff(dialog.get()) + controlsOutOfPlace(dialog.get()))
                 cut << dialog->objectName() + QStringLiteral(" ") + caption;
             dialog->hide();
         }
