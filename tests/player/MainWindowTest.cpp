@@ -29,6 +29,7 @@
 #include <QMessageBox>
 #include <QScrollBar>
 #include <QTemporaryDir>
+#include <cstdlib>
 #include "SimulatedSoundDevice.h"
 
 namespace {
