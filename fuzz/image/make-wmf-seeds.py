@@ -6,14 +6,13 @@ small files never grow to. Run from anywhere; the files are committed."""
 import hashlib
 import os
 import struct
+import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools"))
+import wmfwriter  # noqa: E402
+from wmfwriter import record  # noqa: E402
 
 CORPUS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "corpus", "wmf")
-
-
-def record(function, params=b""):
-    if len(params) % 2:
-        params += b"\x00"
-    return struct.pack("<IH", (6 + len(params)) // 2, function) + params
 
 
 def words(*values):
@@ -21,13 +20,7 @@ def words(*values):
 
 
 def placeable(records, size=1000, objects=64):
-    body = b"".join(records) + record(0)
-    header = struct.pack("<HHHIHIH", 1, 9, 0x300, (18 + len(body)) // 2, objects, 0, 0)
-    head = struct.pack("<IHhhhhHI", 0x9AC6CDD7, 0, 0, 0, size, size, 96, 0)
-    checksum = 0
-    for (word,) in struct.iter_unpack("<H", head):
-        checksum ^= word
-    return head + struct.pack("<H", checksum) + header + body
+    return wmfwriter.placeable(records, size, size, objects, max_record=0)
 
 
 def region(rects):
