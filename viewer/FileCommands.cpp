@@ -126,12 +126,17 @@ void frmPixoDemo::placeTopLeftOrCentred()
         Pixo->move(int(std::lround((clientWidth - w) / 2)), int(std::lround((clientHeight - h) / 2)));
 }
 
+void frmPixoDemo::stretchOverClient()
+{
+    Pixo->setGeometry(0, 0, client_->width(), client_->height());
+    Pixo->setShowImage(true);
+    Pixo->setSizeMode(Pixora::kSizeStretch);
+}
+
 void frmPixoDemo::PlaceImage()
 {
     if (mnuFit->isChecked()) {
-        Pixo->setGeometry(0, 0, client_->width(), client_->height());
-        Pixo->setShowImage(true);
-        Pixo->setSizeMode(Pixora::kSizeStretch);
+        stretchOverClient();
     } else {
         placeTopLeftOrCentred();
         Pixo->setShowImage(true);

@@ -67,9 +67,7 @@ void frmPixoDemo::mnuBorder_Click()
     writeTo(BevelSettings, *Pixo);
     // The frame changes the picture's size, so place it again without reloading.
     if (mnuFit->isChecked()) {
-        Pixo->setGeometry(0, 0, client_->width(), client_->height());
-        Pixo->setShowImage(true);
-        Pixo->setSizeMode(Pixora::kSizeStretch);
+        stretchOverClient();
     } else {
         placeTopLeftOrCentred();
         Pixo->setSizeMode(Pixora::kSizeNatural);

@@ -64,6 +64,7 @@ private:
     void PlaceImage();
     void setImageMenusEnabled(bool enabled);
     void placeTopLeftOrCentred();
+    void stretchOverClient();
 
     QWidget* client_;
     Panel3D* Panel3D1;

@@ -1,12 +1,12 @@
 #include "frmAbout.h"
 
+#include "FixedWindow.h"
 #include "LogoPicturePath.h"
 #include "MakerDetails.h"
 #include "Pixora.h"
 #include "Textora.h"
 #include "TwipsLabel.h"
 #include "Twips.h"
-#include "TitleBar.h"
 
 #include <QEvent>
 #include <QKeyEvent>
@@ -54,16 +54,10 @@ frmAbout::frmAbout(QWidget* parent)
 {
     setObjectName(QStringLiteral("frmAbout"));
     setWindowTitle(QStringLiteral("About"));
+    info::dressFixedWindow(*this, QColor(kLightGrey), kWidthTwips, kHeightTwips);
     QPalette pal = palette();
-    pal.setColor(QPalette::Window, QColor(kLightGrey));
     pal.setColor(QPalette::WindowText, Qt::black);
     setPalette(pal);
-    setAutoFillBackground(true);
-    setFont(info::dialogFont());
-    platform::sizeWindowTwips(this, kWidthTwips, kHeightTwips);
-    setFixedSize(size());
-    platform::refuseTitleBarClose(this);
-    platform::refuseMinimize(this);
 
     // Created in tab order, so that keyboard and screen-reader order follow it.
     cmdOK = new QPushButton(QStringLiteral("OK"), this);

@@ -1,11 +1,11 @@
 #include "frmInfo.h"
 
+#include "FixedWindow.h"
 #include "MakerDetails.h"
 #include "Panel3D.h"
 #include "TextFit.h"
 #include "Twips.h"
 #include "TwipsLabel.h"
-#include "TitleBar.h"
 
 #include <QKeyEvent>
 #include <QLabel>
@@ -53,15 +53,7 @@ frmInfo::frmInfo(QWidget* parent)
 {
     setObjectName(QStringLiteral("frmInfo"));
     setWindowTitle(QStringLiteral("Lumora Professional Edition"));
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, QColor(kBlue));
-    setPalette(pal);
-    setAutoFillBackground(true);
-    setFont(info::dialogFont());
-    platform::sizeWindowTwips(this, kWidthTwips, kHeightTwips);
-    setFixedSize(size());
-    platform::refuseTitleBarClose(this);
-    platform::refuseMinimize(this);
+    info::dressFixedWindow(*this, QColor(kBlue), kWidthTwips, kHeightTwips);
 
     Command1 = new QPushButton(QStringLiteral("OK"), this);
     Command1->setObjectName(QStringLiteral("Command1"));

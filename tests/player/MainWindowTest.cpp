@@ -1,6 +1,5 @@
 // The player's main window with the video control at rest: layout, texts, start-up, activation, the button
 // and box handling, options and closing.
-#include "CaptionFit.h"
 #include "Placement.h"
 #include "Check3D.h"
 #include "Desktop.h"
@@ -644,19 +643,12 @@ void MainWindowTest::fileDialogStartsWithBothVideoPatternsAndFiltersByATypedOne(
 void MainWindowTest::everyControlShowsWholeInRoomOfItsOwn()
 {
     PlayerWindow p;
-    QStringList cut = captionsCutOff(p.window.get()) + controlsOutOfPlace(p.window.get());
     std::vector<std::unique_ptr<QWidget>> dialogs;
     dialogs.emplace_back(new frmSelectEffect(EffectSettings, EffectDialogVariant::Player, p.window.get()));
     dialogs.emplace_back(new frmAbout(p.window.get()));
     dialogs.emplace_back(new frmInfo(p.window.get()));
-    for (const auto& dialog : dialogs) {
-        dialog->show();
-        QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
-        for (const QString& caption : captionsCutOff(dialog.get()) + controlsOutOfPlace(dialog.get()))
-            cut << dialog->objectName() + QStringLiteral(" ") + caption;
-        dialog->hide();
-    }
-    QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QLatin1Char('\n'))));
+    const QStringList faults = layoutFaults(p.window.get(), dialogs);
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
 }
 
 void MainWindowTest::setupEffectsCopiesTheSettingsThroughTheRecord()

@@ -1,8 +1,11 @@
 #include "Placement.h"
 
+#include "CaptionFit.h"
+
 #include <QLabel>
 #include <QMenuBar>
 #include <QStyle>
+#include <QTest>
 #include <QWidget>
 
 namespace {
@@ -67,6 +70,20 @@ QStringList controlsOutOfPlace(const QWidget* window)
             if (overlap(occupied(control), occupied(other)))
                 faults << describe(control) + QStringLiteral(": overlaps ") + describe(other);
         }
+    }
+    return faults;
+}
+
+QStringList layoutFaults(QWidget* window, const std::vector<std::unique_ptr<QWidget>>& dialogs)
+{
+    QStringList faults = captionsCutOff(window) + controlsOutOfPlace(window);
+    for (const auto& dialog : dialogs) {
+        dialog->show();
+        if (!QTest::qWaitForWindowExposed(dialog.get()))
+            faults << dialog->objectName() + QStringLiteral(" was not shown");
+        for (const QString& fault : captionsCutOff(dialog.get()) + controlsOutOfPlace(dialog.get()))
+            faults << dialog->objectName() + QStringLiteral(" ") + fault;
+        dialog->hide();
     }
     return faults;
 }

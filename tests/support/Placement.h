@@ -1,5 +1,7 @@
 #pragma once
 #include <QStringList>
+#include <memory>
+#include <vector>
 
 class QWidget;
 
@@ -8,3 +10,7 @@ class QWidget;
 // are hidden, and the window's menu bar, do not count. Empty when every control has its own
 // room.
 QStringList controlsOutOfPlace(const QWidget* window);
+
+// Captions cut off and controls out of place in a window and in each of its dialogs, shown in
+// turn, each line headed by the dialog's name. Empty when every window looks whole.
+QStringList layoutFaults(QWidget* window, const std::vector<std::unique_ptr<QWidget>>& dialogs);

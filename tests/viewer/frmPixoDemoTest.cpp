@@ -1,4 +1,3 @@
-#include "CaptionFit.h"
 #include "Placement.h"
 #include "Desktop.h"
 #include "ModalDriver.h"
@@ -230,15 +229,8 @@ private slots:
         dialogs.emplace_back(new frmSelectEffect(EffectSettings, EffectDialogVariant::Viewer, window.get()));
         dialogs.emplace_back(new frmAbout(window.get()));
         dialogs.emplace_back(new frmInfo(window.get()));
-        QStringList cut = captionsCutOff(window.get()) + controlsOutOfPlace(window.get());
-        for (const auto& dialog : dialogs) {
-            dialog->show();
-            QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
-            for (const QString& caption : captionsCutOff(dialog.get()) + controlsOutOfPlace(dialog.get()))
-                cut << dialog->objectName() + QStringLiteral(" ") + caption;
-            dialog->hide();
-        }
-        QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QLatin1Char('\n'))));
+        const QStringList faults = layoutFaults(window.get(), dialogs);
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
     }
 
     void missingFileTypedIntoOpenIsReportedByTheControl()

@@ -93,15 +93,7 @@ void MediaController::applyVolume() {
 
 void MediaController::runCode(int code) {
     lastCode_ = code;
-    const ParsedCommand parsed = commandForCode(code, from_, to_);
-    if (parsed.error != MediaError::None) {
-        returnString_.clear();
-        error_ = parsed.error;
-        if (notify_)
-            postNotify(kNotifyFailed);
-        return;
-    }
-    execute(parsed.command);
+    executeParsed(commandForCode(code, from_, to_));
 }
 
 void MediaController::runString(const QString& text) {
@@ -109,15 +101,16 @@ void MediaController::runString(const QString& text) {
     QStringList names{alias_, fileName_};
     if (!fileName_.isEmpty())
         names << QFileInfo(fileName_).fileName();
-    const ParsedCommand parsed = parseCommandString(text, names);
-    if (parsed.error != MediaError::None) {
-        returnString_.clear();
-        error_ = parsed.error;
-        if (notify_)
-            postNotify(kNotifyFailed);
-        return;
-    }
-    execute(parsed.command);
+    executeParsed(parseCommandString(text, names));
+}
+
+void MediaController::executeParsed(const ParsedCommand& parsed) {
+    if (parsed.error == MediaError::None)
+        return execute(parsed.command);
+    returnString_.clear();
+    error_ = parsed.error;
+    if (notify_)
+        postNotify(kNotifyFailed);
 }
 
 void MediaController::execute(const MediaCommand& command) {

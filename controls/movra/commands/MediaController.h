@@ -81,6 +81,7 @@ signals:
     void geometryChanged();
 
 private:
+    void executeParsed(const ParsedCommand& parsed);   // a refused command only reports its error
     void execute(const MediaCommand& command);
     MediaError run(const MediaCommand& command);
     MediaError open(const MediaCommand& command);
