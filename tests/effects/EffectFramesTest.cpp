@@ -72,9 +72,10 @@ TEST(EffectFrames, everyEffectAnimatesDifferentlyFromEveryOther)
             continue;
         EXPECT_NE(runs[first][1], a) << "effect " << first << " shows nothing half way";
         EXPECT_NE(runs[first][1], b) << "effect " << first << " is done half way";
-        for (int second = first + 1; second < effects::kEffectCount; ++second)
+        for (int second = first + 1; second < effects::kEffectCount; ++second) {
             if (!isNoEffectRow(second))
                 EXPECT_NE(runs[first], runs[second]) << "effects " << first << " and " << second << " look alike";
+        }
     }
 }
 
@@ -135,10 +136,12 @@ TEST(EffectFrames, maskEffectsNeverTakeBackARevealedPixel)
         QImage previous = black;
         for (int step = 1; step <= steps; ++step) {
             const QImage frame = composeFrame(effect, black, white, step, 2);
-            for (int y = 0; y < kSize.height(); ++y)
-                for (int x = 0; x < kSize.width(); ++x)
+            for (int y = 0; y < kSize.height(); ++y) {
+                for (int x = 0; x < kSize.width(); ++x) {
                     if (previous.pixel(x, y) == white.pixel(0, 0))
                         ASSERT_EQ(frame.pixel(x, y), white.pixel(0, 0)) << "step " << step << " at " << x << "," << y;
+                }
+            }
             previous = frame;
         }
     }

@@ -157,7 +157,7 @@ void SoundServerTest::playsInSync() {
 
 void SoundServerTest::seekLeavesNoOldSound() {
     Session session(kPcmClip);
-    const Clock::time_point since = startRecording();
+    startRecording();
     session.movra.setCommand(Movra::kPlay);
     // In the middle of the beep of second 1, play on from 1.5 s, where all is quiet until 2 s.
     session.waitForPosition(1010);
