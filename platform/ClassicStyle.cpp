@@ -17,8 +17,8 @@ int ClassicStyle::styleHint(StyleHint hint, const QStyleOption* option, const QW
     return QProxyStyle::styleHint(hint, option, widget, returnData);
 }
 
-void ClassicStyle::drawItemText(QPainter* painter, const QRect& rect, int flags, const QPalette& palette,
-                                bool enabled, const QString& text, QPalette::ColorRole textRole) const
+void ClassicStyle::drawItemText(QPainter* painter, const QRect& rect, int flags, const QPalette& palette, bool enabled,
+                                const QString& text, QPalette::ColorRole textRole) const
 {
     if (enabled || text.isEmpty()) {
         QProxyStyle::drawItemText(painter, rect, flags, palette, enabled, text, textRole);

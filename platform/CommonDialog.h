@@ -14,10 +14,10 @@ public:
     // Filter in "description|pattern|description|pattern" form; patterns separated by ";".
     QString Filter;
     QString DialogTitle;
-    QString FileName;    // in: the name box's first text (a pattern there filters the list); out: the full path
-    QString FileTitle;   // out: the chosen file's name without its folder
-    QString DefaultExt;  // added to a typed name that has no extension (".AVI" or "AVI")
-    qint32 Color = 0;    // in/out: colour as red + 256 × green + 65536 × blue
+    QString FileName;   // in: the name box's first text (a pattern there filters the list); out: the full path
+    QString FileTitle;  // out: the chosen file's name without its folder
+    QString DefaultExt; // added to a typed name that has no extension (".AVI" or "AVI")
+    qint32 Color = 0;   // in/out: colour as red + 256 × green + 65536 × blue
 
     // Both return false when the user cancels; the caller treats that as the command's failure.
     bool ShowOpen();

@@ -5,8 +5,8 @@
 
 namespace platform {
 
-QMessageBox::StandardButton messageBox(QWidget* parent, const QString& text, const QString& title,
-                                       MessageIcon icon, QMessageBox::StandardButtons buttons)
+QMessageBox::StandardButton messageBox(QWidget* parent, const QString& text, const QString& title, MessageIcon icon,
+                                       QMessageBox::StandardButtons buttons)
 {
     QMessageBox box(parent);
     box.setWindowTitle(title);
@@ -45,15 +45,9 @@ void setBusyPointer(bool busy)
 
 bool busyPointerShown() { return busyShown; }
 
-void processPendingEvents()
-{
-    QCoreApplication::processEvents();
-}
+void processPendingEvents() { QCoreApplication::processEvents(); }
 
-QString applicationFolder()
-{
-    return QCoreApplication::applicationDirPath();
-}
+QString applicationFolder() { return QCoreApplication::applicationDirPath(); }
 
 DesktopEvents& desktopEvents()
 {

@@ -12,8 +12,7 @@ namespace platform {
 enum class MessageIcon { None, Critical, Question, Exclamation, Information };
 
 // Shows a modal message box and returns the button the user pressed.
-QMessageBox::StandardButton messageBox(QWidget* parent, const QString& text, const QString& title,
-                                       MessageIcon icon,
+QMessageBox::StandardButton messageBox(QWidget* parent, const QString& text, const QString& title, MessageIcon icon,
                                        QMessageBox::StandardButtons buttons = QMessageBox::Ok);
 
 // Sounds the system beep; beeps are also announced through desktopEvents() so they can be observed.

@@ -5,10 +5,7 @@
 #include <QPainter>
 #include <QStyle>
 
-Frame3D::Frame3D(const QString& caption, QWidget* parent) : QGroupBox(caption, parent)
-{
-    setFlat(true);
-}
+Frame3D::Frame3D(const QString& caption, QWidget* parent) : QGroupBox(caption, parent) { setFlat(true); }
 
 void Frame3D::paintEvent(QPaintEvent*)
 {

@@ -12,10 +12,7 @@ QString displayNumber(qint64 value)
     return value < 0 ? QString::number(value) : QLatin1Char(' ') + QString::number(value);
 }
 
-QString threeDigits(int value)
-{
-    return QStringLiteral("%1").arg(value, 3, 10, QLatin1Char('0'));
-}
+QString threeDigits(int value) { return QStringLiteral("%1").arg(value, 3, 10, QLatin1Char('0')); }
 
 namespace {
 

@@ -19,11 +19,31 @@ void Panel3D::setCaption(const QString& caption)
     update();
 }
 
-void Panel3D::setBevelOuter(int bevel) { bevelOuter_ = bevel; update(); }
-void Panel3D::setBevelInner(int bevel) { bevelInner_ = bevel; update(); }
-void Panel3D::setBevelWidth(int width) { bevelWidth_ = width; update(); }
-void Panel3D::setBorderWidth(int width) { borderWidth_ = width; update(); }
-void Panel3D::setCaptionAlignment(Qt::Alignment alignment) { captionAlignment_ = alignment; update(); }
+void Panel3D::setBevelOuter(int bevel)
+{
+    bevelOuter_ = bevel;
+    update();
+}
+void Panel3D::setBevelInner(int bevel)
+{
+    bevelInner_ = bevel;
+    update();
+}
+void Panel3D::setBevelWidth(int width)
+{
+    bevelWidth_ = width;
+    update();
+}
+void Panel3D::setBorderWidth(int width)
+{
+    borderWidth_ = width;
+    update();
+}
+void Panel3D::setCaptionAlignment(Qt::Alignment alignment)
+{
+    captionAlignment_ = alignment;
+    update();
+}
 
 void Panel3D::paintEvent(QPaintEvent*)
 {

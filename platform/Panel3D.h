@@ -37,4 +37,3 @@ private:
     int borderWidth_ = 0;
     Qt::Alignment captionAlignment_ = Qt::AlignCenter;
 };
-

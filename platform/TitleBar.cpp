@@ -45,14 +45,8 @@ private:
 
 } // namespace
 
-void refuseTitleBarClose(QWidget* window)
-{
-    window->installEventFilter(new TitleBarCloseRefuser(window));
-}
+void refuseTitleBarClose(QWidget* window) { window->installEventFilter(new TitleBarCloseRefuser(window)); }
 
-void refuseMinimize(QWidget* window)
-{
-    window->installEventFilter(new MinimizeRefuser(window));
-}
+void refuseMinimize(QWidget* window) { window->installEventFilter(new MinimizeRefuser(window)); }
 
 } // namespace platform

@@ -35,20 +35,14 @@ QRect twipsRect(double left, double top, double width, double height)
     return QRect(twipsToPixelsX(left), twipsToPixelsY(top), twipsToPixelsX(width), twipsToPixelsY(height));
 }
 
-QSize twipsSize(double width, double height)
-{
-    return QSize(twipsToPixelsX(width), twipsToPixelsY(height));
-}
+QSize twipsSize(double width, double height) { return QSize(twipsToPixelsX(width), twipsToPixelsY(height)); }
 
 void placeTwips(QWidget* widget, double left, double top, double width, double height)
 {
     widget->setGeometry(twipsRect(left, top, width, height));
 }
 
-void sizeWindowTwips(QWidget* window, double width, double height)
-{
-    window->resize(twipsSize(width, height));
-}
+void sizeWindowTwips(QWidget* window, double width, double height) { window->resize(twipsSize(width, height)); }
 
 void centreOnScreen(QWidget* window)
 {
@@ -57,8 +51,7 @@ void centreOnScreen(QWidget* window)
         return;
     const QRect area = screen->geometry();
     const QSize size = window->frameGeometry().size();
-    window->move(area.left() + (area.width() - size.width()) / 2,
-                 area.top() + (area.height() - size.height()) / 2);
+    window->move(area.left() + (area.width() - size.width()) / 2, area.top() + (area.height() - size.height()) / 2);
 }
 
 } // namespace platform

@@ -7,7 +7,7 @@ constexpr double kWindowFontPoints = 8.25;
 // A touch narrower than the face's own width: the 3-D option buttons leave their captions a few pixels less than
 // the layouts allowed for.
 constexpr int kWindowFontStretchPercent = 95;
-}
+} // namespace
 
 QFont windowFont()
 {

@@ -15,8 +15,8 @@ int roundHalfEven(double value)
 int speedBarPosition(int speed)
 {
     // The speed is a 16-bit number and is scaled in single precision.
-    const auto speed16 = qint16(std::clamp(speed, int(std::numeric_limits<qint16>::min()),
-                                           int(std::numeric_limits<qint16>::max())));
+    const auto speed16 =
+        qint16(std::clamp(speed, int(std::numeric_limits<qint16>::min()), int(std::numeric_limits<qint16>::max())));
     const float percent = float(speed16) / 10.0f;
     return std::clamp(roundHalfEven(percent), kSpeedBarMin, kSpeedBarMax);
 }

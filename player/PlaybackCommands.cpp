@@ -41,12 +41,8 @@ void frmMovraTest::playbackButtonClick(const PlaybackButton& button)
     ShowCommandResult();
 
     switch (button.after) {
-    case PlaybackButton::After::PollingOn:
-        setPolling(true);
-        break;
-    case PlaybackButton::After::ShowMode:
-        pnlMode->setCaption(Movra1->Mode());
-        break;
+    case PlaybackButton::After::PollingOn: setPolling(true); break;
+    case PlaybackButton::After::ShowMode: pnlMode->setCaption(Movra1->Mode()); break;
     case PlaybackButton::After::EmptyStatus:
         pnlMode->setCaption(QString());
         pnlLength->setCaption(QString());
@@ -61,8 +57,7 @@ void frmMovraTest::playbackButtonClick(const PlaybackButton& button)
         pnlLength->setCaption(platform::displayNumber(Movra1->Length()));
         pnlMode->setCaption(Movra1->Mode());
         break;
-    case PlaybackButton::After::OpenSteps:
-        break;
+    case PlaybackButton::After::OpenSteps: break;
     }
 }
 
@@ -131,9 +126,8 @@ void frmMovraTest::positionBoxLostFocus(QLineEdit* box)
             Movra1->setTo(*position);
         return;
     }
-    platform::messageBox(this,
-                         isFrom ? QStringLiteral("From Position must be numeric")
-                                : QStringLiteral("To Position must be numeric"),
-                         kMessageTitle, platform::MessageIcon::Critical);
+    platform::messageBox(
+        this, isFrom ? QStringLiteral("From Position must be numeric") : QStringLiteral("To Position must be numeric"),
+        kMessageTitle, platform::MessageIcon::Critical);
     box->setText(QString::number(isFrom ? Movra1->From() : Movra1->To()));
 }

@@ -8,8 +8,7 @@
 
 bool isNumericText(const QString& text)
 {
-    static const QRegularExpression numeric(
-        QStringLiteral(R"(^\s*[+-]?(\d+\.?\d*|\.\d+)([eEdD][+-]?\d+)?\s*$)"));
+    static const QRegularExpression numeric(QStringLiteral(R"(^\s*[+-]?(\d+\.?\d*|\.\d+)([eEdD][+-]?\d+)?\s*$)"));
     return numeric.match(text).hasMatch();
 }
 

@@ -28,7 +28,7 @@ public:
     }
 
     QMargins sizedWith;
-    QRect placedAt;   // the whole window, frame included
+    QRect placedAt; // the whole window, frame included
 
 protected:
     bool eventFilter(QObject*, QEvent* event) override
@@ -42,7 +42,7 @@ protected:
 
 private:
     static constexpr int kLookIntervalMs = 50;
-    static constexpr int kLooks = 40;   // two seconds: a window manager frames a new window well within that
+    static constexpr int kLooks = 40; // two seconds: a window manager frames a new window well within that
 
     void lookForFrame()
     {
@@ -106,7 +106,4 @@ void SizeAndCentreForm(QWidget& window)
     frameWatcherOf(window).placedAt = QRect(place, window.size() + frameExtra);
 }
 
-QString MediaFolderPath()
-{
-    return platform::applicationFolder() + QStringLiteral("/../../Media");
-}
+QString MediaFolderPath() { return platform::applicationFolder() + QStringLiteral("/../../Media"); }

@@ -7,19 +7,19 @@
 #include "Option3D.h"
 #include "Panel3D.h"
 #include "PlaybackButtons.h"
-#include "Twips.h"
-#include "WindowHelpers.h"
-#include "WindowFont.h"
 #include "TitleBar.h"
+#include "Twips.h"
+#include "WindowFont.h"
+#include "WindowHelpers.h"
 
 #include <QCheckBox>
 #include <QGuiApplication>
-#include <QRadioButton>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QScrollBar>
 #include <QTimer>
 #include <QWindow>
@@ -246,9 +246,11 @@ void frmMovraTest::buildMenus()
     file->addSeparator()->setObjectName(QStringLiteral("mnuBlank"));
     QAction* exit = file->addAction(QStringLiteral("E&xit"), this, &frmMovraTest::mnuExitClick);
     exit->setObjectName(QStringLiteral("mnuExit"));
-    menuBar()->addAction(QStringLiteral("&Info..."), this, &frmMovraTest::mnuInfoClick)
+    menuBar()
+        ->addAction(QStringLiteral("&Info..."), this, &frmMovraTest::mnuInfoClick)
         ->setObjectName(QStringLiteral("mnuInfo"));
-    menuBar()->addAction(QStringLiteral("&About..."), this, &frmMovraTest::mnuAboutClick)
+    menuBar()
+        ->addAction(QStringLiteral("&About..."), this, &frmMovraTest::mnuAboutClick)
         ->setObjectName(QStringLiteral("mnuAbout"));
 }
 

@@ -1,6 +1,6 @@
 #pragma once
-#include <QMainWindow>
 #include <QList>
+#include <QMainWindow>
 
 class Check3D;
 class CommonDialog;

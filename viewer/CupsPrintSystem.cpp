@@ -1,10 +1,10 @@
 #include "PrintSystem.h"
 
 #include <QSizeF>
-#include <cups/cups.h>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <cups/cups.h>
 
 namespace {
 
@@ -20,7 +20,7 @@ QString serviceAddress()
 
 struct Connection {
     http_t* http;
-    QString failure;   // why the service did not answer
+    QString failure; // why the service did not answer
     Connection()
         : http(httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, kConnectTimeoutMs,
                             nullptr))
@@ -50,7 +50,8 @@ int integerIn(ipp_t* collection, const char* name)
 
 ipp_t* collectionOf(ipp_attribute_t* attribute)
 {
-    return attribute && ippGetValueTag(attribute) == IPP_TAG_BEGIN_COLLECTION ? ippGetCollection(attribute, 0) : nullptr;
+    return attribute && ippGetValueTag(attribute) == IPP_TAG_BEGIN_COLLECTION ? ippGetCollection(attribute, 0)
+                                                                              : nullptr;
 }
 
 // The printer's own default sheet and margins (its "media-col-default"); false when it states none.
@@ -86,8 +87,8 @@ void readDefaultMedia(http_t* http, cups_dest_t* dest, PrinterChoice& choice)
                        cupsGetDestMediaDefault(http, dest, info, 0, &size);
     if (found && size.width > 0 && size.length > 0) {
         choice.media = QString::fromUtf8(size.media);
-        choice.pageSize = QPageSize(QSizeF(size.width / 100.0, size.length / 100.0), QPageSize::Millimeter,
-                                    QString(), QPageSize::FuzzyMatch);
+        choice.pageSize = QPageSize(QSizeF(size.width / 100.0, size.length / 100.0), QPageSize::Millimeter, QString(),
+                                    QPageSize::FuzzyMatch);
         choice.printableMargins = QMarginsF(size.left * kPointsPerHundredthMm, size.top * kPointsPerHundredthMm,
                                             size.right * kPointsPerHundredthMm, size.bottom * kPointsPerHundredthMm);
     }
@@ -110,7 +111,8 @@ public:
             const ipp_status_t status = cupsLastError();
             if (status == IPP_STATUS_ERROR_SERVICE_UNAVAILABLE || status == IPP_STATUS_ERROR_INTERNAL) {
                 choice.outcome = PrinterChoice::Outcome::ServiceDown;
-                choice.answer = QStringLiteral("%1: %2").arg(serviceAddress(), QString::fromUtf8(cupsLastErrorString()));
+                choice.answer =
+                    QStringLiteral("%1: %2").arg(serviceAddress(), QString::fromUtf8(cupsLastErrorString()));
             }
             return choice;
         }
@@ -142,7 +144,4 @@ public:
 
 } // namespace
 
-std::unique_ptr<PrintSystem> makeCupsPrintSystem()
-{
-    return std::make_unique<CupsPrintSystem>();
-}
+std::unique_ptr<PrintSystem> makeCupsPrintSystem() { return std::make_unique<CupsPrintSystem>(); }

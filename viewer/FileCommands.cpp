@@ -166,8 +166,7 @@ QString frmPixoDemo::printOnChosenPrinter()
     case PrinterChoice::Outcome::ServiceDown:
         return QStringLiteral("The print service is not running, so the image cannot be printed.\n\n%1")
             .arg(choice.answer);
-    case PrinterChoice::Outcome::Ready:
-        break;
+    case PrinterChoice::Outcome::Ready: break;
     }
     // The job travels as a PDF document, which every print queue takes.
     QTemporaryDir spool;
@@ -203,10 +202,7 @@ bool frmPixoDemo::PrintImage(QPrinter& printer)
     return page.end();
 }
 
-void frmPixoDemo::usePrintSystem(std::unique_ptr<PrintSystem> system)
-{
-    printSystem_ = std::move(system);
-}
+void frmPixoDemo::usePrintSystem(std::unique_ptr<PrintSystem> system) { printSystem_ = std::move(system); }
 
 void frmPixoDemo::mnuExit_Click()
 {

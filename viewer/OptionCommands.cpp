@@ -32,10 +32,7 @@ void frmPixoDemo::mnuReverse_Click()
     mnuReload_Click();
 }
 
-void frmPixoDemo::mnuFit_Click()
-{
-    mnuReload_Click();
-}
+void frmPixoDemo::mnuFit_Click() { mnuReload_Click(); }
 
 void frmPixoDemo::mnuRotate_Click()
 {
@@ -55,10 +52,7 @@ void frmPixoDemo::mnuPalette_Click()
     mnuReload_Click();
 }
 
-void frmPixoDemo::mnuCancel_Click()
-{
-    frmCancel(Pixo, this).exec();
-}
+void frmPixoDemo::mnuCancel_Click() { frmCancel(Pixo, this).exec(); }
 
 void frmPixoDemo::mnuBorder_Click()
 {

@@ -8,11 +8,11 @@
 struct PrinterChoice {
     enum class Outcome { Ready, NoPrinter, ServiceDown };
     Outcome outcome = Outcome::NoPrinter;
-    QString printer;                        // the print queue's name
-    QPageSize pageSize{QPageSize::A4};      // the printer's default sheet
-    QString media;                          // the print system's name for that sheet
-    QMarginsF printableMargins;             // points along each edge of the sheet the printer cannot print on
-    QString answer;                         // the print system's own words when it is down
+    QString printer;                   // the print queue's name
+    QPageSize pageSize{QPageSize::A4}; // the printer's default sheet
+    QString media;                     // the print system's name for that sheet
+    QMarginsF printableMargins;        // points along each edge of the sheet the printer cannot print on
+    QString answer;                    // the print system's own words when it is down
 };
 
 // The print system as the Print command sees it; tests put a stand-in in its place.

@@ -119,7 +119,8 @@ void frmPixoDemo::buildMenus()
     mnuCrop = action(mnuOptions, "mnuCrop", QStringLiteral("&Crop"), &frmPixoDemo::mnuCrop_Click);
     mnuPalette = action(mnuOptions, "mnuPalette", QStringLiteral("&Palette"), &frmPixoDemo::mnuPalette_Click);
     mnuBorder = action(mnuOptions, "mnuBorder", QStringLiteral("Change &Border..."), &frmPixoDemo::mnuBorder_Click);
-    mnuCancel = action(mnuOptions, "mnuCancel", QStringLiteral("&Set Effect Cancel Mode..."), &frmPixoDemo::mnuCancel_Click);
+    mnuCancel =
+        action(mnuOptions, "mnuCancel", QStringLiteral("&Set Effect Cancel Mode..."), &frmPixoDemo::mnuCancel_Click);
     mnuFit = action(mnuOptions, "mnuFit", QStringLiteral("Fit Image to &Window"), &frmPixoDemo::mnuFit_Click);
     mnuFit->setCheckable(true);
 

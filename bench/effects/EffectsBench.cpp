@@ -18,7 +18,7 @@ namespace {
 
 constexpr QSize kPictureSize(1920, 1080);
 constexpr int kGrain = 8;
-constexpr int kSampledSteps = 24;        // frames spread over the effect's run
+constexpr int kSampledSteps = 24; // frames spread over the effect's run
 constexpr qint64 kRoundTimeNs = 40'000'000;
 // Every effect is timed in this many sweeps over all effects and its best sweep counts: other processes on
 // the machine only ever slow a sweep down, and spreading the sweeps apart keeps one busy moment from
@@ -47,8 +47,8 @@ template <class Frame> double framesPerSecond(Frame frame)
 }
 
 struct RunTimes {
-    double setupMs;   // start(): planning the run and building its rank maps
-    double runMs;     // from the first frame to the finished signal
+    double setupMs; // start(): planning the run and building its rank maps
+    double runMs;   // from the first frame to the finished signal
 };
 
 // Runs an effect on the event loop, composing every frame shown as a host's repaint would.
@@ -87,9 +87,10 @@ int main(int argc, char** argv)
             if (steps == 0)
                 continue;
             best[effect] = std::max(best[effect], framesPerSecond([&](int frame) {
-                const int step = 1 + (frame % kSampledSteps) * std::max(1, steps - 1) / kSampledSteps;
-                effects::composeFrameInto(out, effect, from, to, step, kGrain, style);
-            }));
+                                        const int step =
+                                            1 + (frame % kSampledSteps) * std::max(1, steps - 1) / kSampledSteps;
+                                        effects::composeFrameInto(out, effect, from, to, step, kGrain, style);
+                                    }));
         }
     }
     std::printf("reference: plain full-frame copy %.0f fps\n", copyFps);

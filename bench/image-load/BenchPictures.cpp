@@ -41,20 +41,20 @@ QByteArray makeMetafile(int width, int height, int shapes)
 {
     QByteArray records;
     QRandomGenerator random(7);
-    appendRecord(records, 0x020B, {0, 0});                                          // SetWindowOrg
-    appendRecord(records, 0x020C, {int16_t(height), int16_t(width)});              // SetWindowExt
+    appendRecord(records, 0x020B, {0, 0});                            // SetWindowOrg
+    appendRecord(records, 0x020C, {int16_t(height), int16_t(width)}); // SetWindowExt
     for (int i = 0; i < shapes; ++i) {
         const auto colour = random.generate() & 0xFFFFFF;
-        appendRecord(records, 0x02FC, {0, int16_t(colour & 0xFFFF), int16_t(colour >> 16), 0});  // brush
-        appendRecord(records, 0x012D, {0});                                                      // select
+        appendRecord(records, 0x02FC, {0, int16_t(colour & 0xFFFF), int16_t(colour >> 16), 0}); // brush
+        appendRecord(records, 0x012D, {0});                                                     // select
         const int16_t x = int16_t(random.bounded(width));
         const int16_t y = int16_t(random.bounded(height));
         const int16_t size = int16_t(20 + random.bounded(200));
         if (i % 2)
-            appendRecord(records, 0x0418, {int16_t(y + size), int16_t(x + size), y, x});  // Ellipse
+            appendRecord(records, 0x0418, {int16_t(y + size), int16_t(x + size), y, x}); // Ellipse
         else
-            appendRecord(records, 0x0324, {3, x, y, int16_t(x + size), y, x, int16_t(y + size)});  // Polygon
-        appendRecord(records, 0x01F0, {0});  // DeleteObject
+            appendRecord(records, 0x0324, {3, x, y, int16_t(x + size), y, x, int16_t(y + size)}); // Polygon
+        appendRecord(records, 0x01F0, {0});                                                       // DeleteObject
     }
     appendRecord(records, 0x0000, {});
     QByteArray file;
@@ -62,14 +62,23 @@ QByteArray makeMetafile(int width, int height, int shapes)
     auto put32 = [&](uint32_t v) { file.append(reinterpret_cast<const char*>(&v), 4); };
     put32(0x9AC6CDD7);
     put16(0);
-    put16(0); put16(0); put16(uint16_t(width)); put16(uint16_t(height));
+    put16(0);
+    put16(0);
+    put16(uint16_t(width));
+    put16(uint16_t(height));
     put16(96);
     put32(0);
     uint16_t checksum = 0;
     for (int i = 0; i < file.size(); i += 2)
         checksum ^= qFromLittleEndian<uint16_t>(file.constData() + i);
     put16(checksum);
-    put16(1); put16(9); put16(0x300); put32(uint32_t((18 + records.size()) / 2)); put16(1); put32(8); put16(0);
+    put16(1);
+    put16(9);
+    put16(0x300);
+    put32(uint32_t((18 + records.size()) / 2));
+    put16(1);
+    put32(8);
+    put16(0);
     return file + records;
 }
 
@@ -95,6 +104,6 @@ QString writeBenchFile(const QImage& picture, const QString& format, const QStri
     if (format == "JPEG")
         writer.setQuality(90);
     if (format == "TIFF")
-        writer.setCompression(1);  // LZW
+        writer.setCompression(1); // LZW
     return writer.write(picture) ? path : QString();
 }

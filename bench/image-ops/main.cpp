@@ -12,10 +12,10 @@
 #include "ImageDecoder.h"
 #include "Orientation.h"
 
-#include <QDir>
-#include <QFileInfo>
-#include <QElapsedTimer>
 #include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
 #include <QImage>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -28,15 +28,13 @@
 
 namespace {
 
-constexpr int kBigWidthPx = 4000, kBigHeightPx = 3000;   // 12 megapixels
+constexpr int kBigWidthPx = 4000, kBigHeightPx = 3000; // 12 megapixels
 constexpr int kCropXPx = 100, kCropYPx = 200;
 constexpr int kRuns = 2;
 
 const char* const kPhotos[] = {
-    "images/jpeg/pillow/flower.jpg",
-    "images/jpeg/image-rs/progressive-cat.jpg",
-    "images/jpeg/pillow/junk_jpeg_header.jpg",
-    "images/jpeg/libjpeg-turbo/testorig.jpg",
+    "images/jpeg/pillow/flower.jpg",           "images/jpeg/image-rs/progressive-cat.jpg",
+    "images/jpeg/pillow/junk_jpeg_header.jpg", "images/jpeg/libjpeg-turbo/testorig.jpg",
     "images/jpeg/pillow/hopper.jpg",
 };
 
@@ -201,13 +199,20 @@ int main(int argc, char** argv)
     const QString bigInput = work.filePath("big.ppm");
     if (!big.save(bigInput))
         return 1;
-    const QString cropGeometry = QString("%1x%2+%3+%4")
-                                     .arg(kBigHeightPx - kCropXPx)
-                                     .arg(kBigWidthPx - kCropYPx)
-                                     .arg(kCropXPx)
-                                     .arg(kCropYPx);
-    const QStringList magickWork = {bigInput, "-rotate", "90", "-crop", cropGeometry, "+repage", "-dither",
-                                    "FloydSteinberg", "-colors", "256", "-compress", "None",
+    const QString cropGeometry =
+        QString("%1x%2+%3+%4").arg(kBigHeightPx - kCropXPx).arg(kBigWidthPx - kCropYPx).arg(kCropXPx).arg(kCropYPx);
+    const QStringList magickWork = {bigInput,
+                                    "-rotate",
+                                    "90",
+                                    "-crop",
+                                    cropGeometry,
+                                    "+repage",
+                                    "-dither",
+                                    "FloydSteinberg",
+                                    "-colors",
+                                    "256",
+                                    "-compress",
+                                    "None",
                                     work.filePath("magick-big.bmp")};
     // The machine may be busy with other work: each side runs twice, turn about, and keeps its best run.
     Times ours, theirs, oursRead, theirsRead;
@@ -225,13 +230,14 @@ int main(int argc, char** argv)
         oursRead = best(oursRead, own->read);
     }
     // Both write the same kind of BMP; a difference in size would mean different work.
-    std::printf("BMP written: ours %lld bytes, ImageMagick %lld bytes\n", QFileInfo(work.filePath("ours-big.bmp")).size(),
-                QFileInfo(work.filePath("magick-big.bmp")).size());
+    std::printf("BMP written: ours %lld bytes, ImageMagick %lld bytes\n",
+                QFileInfo(work.filePath("ours-big.bmp")).size(), QFileInfo(work.filePath("magick-big.bmp")).size());
     std::printf("reading the 12-megapixel PPM alone: ours %.0f ms, ImageMagick %.0f ms (with starting the program)\n",
                 oursRead.wallMs, theirsRead.wallMs);
     std::printf("processor time (all threads): ours %.0f ms, ImageMagick %.0f ms\n", ours.cpuMs, theirs.cpuMs);
     std::printf("12-megapixel read, turn, crop, 256 colours with Floyd-Steinberg, write BMP: ours %.0f ms, "
-                "ImageMagick %.0f ms\n", ours.wallMs, theirs.wallMs);
+                "ImageMagick %.0f ms\n",
+                ours.wallMs, theirs.wallMs);
     std::printf("mean PSNR ours %.2f dB vs ImageMagick %.2f dB; 12 MP time ours/ImageMagick = %.2f\n",
                 oursTotal / measured, theirsTotal / measured, ours.wallMs / theirs.wallMs);
     return 0;

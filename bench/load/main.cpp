@@ -14,7 +14,7 @@
 namespace {
 
 constexpr int kWidthPx = 6000;
-constexpr int kHeightPx = 4000;   // 24 megapixels
+constexpr int kHeightPx = 4000; // 24 megapixels
 constexpr int kRounds = 3;
 
 QImage makePhotoLikePicture()
@@ -73,8 +73,8 @@ double compare(const char* format, const QString& path, QImage (*bare)(const QSt
         return true;
     });
     const double ratio = controlMs / bareMs;
-    std::printf("%s bare %.1f ms, control %.1f ms, ratio %.3f; first paint %.1f ms\n", format, bareMs, controlMs,
-                ratio, paintMs);
+    std::printf("%s bare %.1f ms, control %.1f ms, ratio %.3f; first paint %.1f ms\n", format, bareMs, controlMs, ratio,
+                paintMs);
     return ratio;
 }
 

@@ -2,12 +2,13 @@
 
 #include "MediaSource.h"
 
-ReferenceSeeker::ReferenceSeeker(const QString& path) {
+ReferenceSeeker::ReferenceSeeker(const QString& path)
+{
     if (movra::openContainer(path, format_) != movra::MediaError::None)
         return;
     stream_ = av_find_best_stream(format_.get(), AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
-    if (stream_ < 0 || movra::openDecoder(format_.get(), stream_, movra::videoDecodeThreads(), codec_) !=
-                           movra::MediaError::None) {
+    if (stream_ < 0 ||
+        movra::openDecoder(format_.get(), stream_, movra::videoDecodeThreads(), codec_) != movra::MediaError::None) {
         codec_.reset();
         return;
     }
@@ -17,7 +18,8 @@ ReferenceSeeker::ReferenceSeeker(const QString& path) {
         format_->streams[i]->discard = int(i) == stream_ ? AVDISCARD_DEFAULT : AVDISCARD_ALL;
 }
 
-QImage ReferenceSeeker::seek(int64_t timeUs) {
+QImage ReferenceSeeker::seek(int64_t timeUs)
+{
     const AVStream* video = format_->streams[stream_];
     const int64_t target = startPts_ + av_rescale_q(timeUs, AVRational{1, 1000000}, video->time_base);
     if (av_seek_frame(format_.get(), stream_, target, AVSEEK_FLAG_BACKWARD) < 0)

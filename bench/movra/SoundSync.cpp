@@ -12,13 +12,15 @@
 #include <sys/resource.h>
 
 namespace {
-double processCpuSeconds() {
+double processCpuSeconds()
+{
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     return usage.ru_utime.tv_sec + usage.ru_stime.tv_sec + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
 }
 
-void playClip(const char* name, const MonitorRecorder& recorder) {
+void playClip(const char* name, const MonitorRecorder& recorder)
+{
     Movra movra;
     FlashWatcher watcher(movra);
     movra.resize(160, 120);
@@ -47,7 +49,8 @@ void playClip(const char* name, const MonitorRecorder& recorder) {
 }
 } // namespace
 
-void reportSoundSync() {
+void reportSoundSync()
+{
     PulseServer server;
     MonitorRecorder recorder;
     QString error;
@@ -58,8 +61,8 @@ void reportSoundSync() {
     const movra::AudioOutputFactory previous = movra::defaultAudioOutputFactory();
     movra::setDefaultAudioOutputFactory(movra::PulseAudioOutput::factory(server.address()));
     std::printf("A/V offset heard on a PulseAudio null sink (beep minus flash, from the recording of its monitor):\n");
-    for (const char* clip : {"sync_avi_pcm48_stereo.avi", "sync_mov_aac51.mov", "sync_mov_late_sound.mov",
-                             "sync_avi_mp3_44k.avi"})
+    for (const char* clip :
+         {"sync_avi_pcm48_stereo.avi", "sync_mov_aac51.mov", "sync_mov_late_sound.mov", "sync_avi_mp3_44k.avi"})
         playClip(clip, recorder);
     movra::setDefaultAudioOutputFactory(previous);
 }

@@ -7,7 +7,8 @@
 // gap between its ticks. Whatever blocks the thread (a command that waits, a long paint) shows.
 class StallMonitor {
 public:
-    StallMonitor() {
+    StallMonitor()
+    {
         timer_.setTimerType(Qt::PreciseTimer);
         timer_.setInterval(1);
         QObject::connect(&timer_, &QTimer::timeout, [this] {

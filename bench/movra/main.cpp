@@ -7,11 +7,11 @@
 // commands run; and the A/V offset heard on a sound server (SoundSync.cpp). Runs without a display
 // (Qt's offscreen platform). The last line is the headline ratio.
 #include "Demuxer.h"
-#include "Movra.h"
 #include "MediaSource.h"
-#include "SoundSync.h"
+#include "Movra.h"
 #include "Player.h"
 #include "ReferenceSeeker.h"
+#include "SoundSync.h"
 #include "StallMonitor.h"
 #include "VideoDecoder.h"
 
@@ -37,17 +37,18 @@ namespace {
 constexpr int kClipSeconds = 5;
 constexpr int kClipRate = 30;
 constexpr int kKeyframeInterval = 60;
-constexpr int kSeekClipFrames = 300;       // 10 s at 30 fps
+constexpr int kSeekClipFrames = 300; // 10 s at 30 fps
 constexpr int kSeekSamples = 20;
-constexpr int kOneKeySamples = 6;          // each decodes up to the whole clip
+constexpr int kOneKeySamples = 6; // each decodes up to the whole clip
 constexpr int kStepsBack = 10;
 constexpr int kPictureWaitMs = 60000;
 constexpr int64_t kLargeFileBytes = 1024LL * 1024 * 1024;
 constexpr int kStepStarts = 5;
 constexpr int kStepsPerStart = 10;
-const QSize kViewSize(960, 540);   // the control's size on screen: frames are scaled into it
+const QSize kViewSize(960, 540); // the control's size on screen: frames are scaled into it
 
-bool runFfmpeg(const QStringList& arguments, double* seconds = nullptr) {
+bool runFfmpeg(const QStringList& arguments, double* seconds = nullptr)
+{
     QProcess ffmpeg;
     QElapsedTimer timer;
     timer.start();
@@ -61,7 +62,8 @@ bool runFfmpeg(const QStringList& arguments, double* seconds = nullptr) {
     return true;
 }
 
-double cpuSeconds() {
+double cpuSeconds()
+{
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     return usage.ru_utime.tv_sec + usage.ru_stime.tv_sec + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
@@ -70,7 +72,8 @@ double cpuSeconds() {
 // Every frame through the control's pipeline (open with its frame index, demuxer thread, decoder
 // thread with the picture conversion, frame queue) and drawn scaled to the control's size, with no
 // clock holding it back.
-double decodeAndPresentSeconds(const QString& path, int& frames) {
+double decodeAndPresentSeconds(const QString& path, int& frames)
+{
     QElapsedTimer timer;
     timer.start();
     // Opening (probe and frame index) counts, as the ffmpeg tool's own probing does.
@@ -78,7 +81,8 @@ double decodeAndPresentSeconds(const QString& path, int& frames) {
     movra::FormatPtr format;
     movra::CodecPtr codec;
     if (probe.error != movra::MediaError::None || movra::openContainer(path, format) != movra::MediaError::None ||
-        movra::openDecoder(format.get(), probe.info.videoStream, movra::videoDecodeThreads(), codec) != movra::MediaError::None)
+        movra::openDecoder(format.get(), probe.info.videoStream, movra::videoDecodeThreads(), codec) !=
+            movra::MediaError::None)
         return -1;
     movra::Pipeline pipeline;
     pipeline.seekPending = true;
@@ -123,7 +127,8 @@ struct RealTimeFigures {
     bool soundOnDevice = false;
 };
 
-RealTimeFigures playInRealTime(const QString& path) {
+RealTimeFigures playInRealTime(const QString& path)
+{
     RealTimeFigures figures;
     movra::Player player;
     if (player.open(path) != movra::MediaError::None)
@@ -146,7 +151,8 @@ RealTimeFigures playInRealTime(const QString& path) {
     return figures;
 }
 
-int64_t bytesReadByProcess() {
+int64_t bytesReadByProcess()
+{
     std::ifstream io("/proc/self/io");
     std::string key;
     int64_t value = 0;
@@ -156,7 +162,8 @@ int64_t bytesReadByProcess() {
     return -1;
 }
 
-double median(std::vector<double> values) {
+double median(std::vector<double> values)
+{
     if (values.empty())
         return 0;
     std::sort(values.begin(), values.end());
@@ -170,7 +177,8 @@ struct OpenFigures {
 };
 
 // Opening through the control's engine: container, frame index, decoders, first picture.
-OpenFigures openWithControl(const QString& path) {
+OpenFigures openWithControl(const QString& path)
+{
     OpenFigures figures;
     const int64_t before = bytesReadByProcess();
     QElapsedTimer timer;
@@ -185,7 +193,8 @@ OpenFigures openWithControl(const QString& path) {
 }
 
 // FFmpeg's own open: the container and its stream information, nothing decoded for showing.
-OpenFigures openWithFfmpeg(const QString& path) {
+OpenFigures openWithFfmpeg(const QString& path)
+{
     OpenFigures figures;
     const int64_t before = bytesReadByProcess();
     QElapsedTimer timer;
@@ -200,7 +209,8 @@ OpenFigures openWithFfmpeg(const QString& path) {
     return figures;
 }
 
-void reportOpen(const char* kind, const QString& path) {
+void reportOpen(const char* kind, const QString& path)
+{
     const double sizeBytes = double(QFileInfo(path).size());
     // Once beforehand, so that both sides find the headers in the page cache and FFmpeg set up.
     openWithFfmpeg(path);
@@ -209,11 +219,13 @@ void reportOpen(const char* kind, const QString& path) {
     std::printf("open %s of %.2f GB, %d frames: %.1f ms, %.3f MB read (%.3f%% of the file); FFmpeg's open with "
                 "stream info: %.1f ms, %.3f MB; ratio time %.2f, bytes %.2f\n",
                 kind, sizeBytes / 1e9, ours.frames, ours.ms, ours.bytes / 1e6, 100.0 * ours.bytes / sizeBytes, peer.ms,
-                peer.bytes / 1e6, ours.ms / std::max(peer.ms, 1e-3), double(ours.bytes) / std::max<int64_t>(peer.bytes, 1));
+                peer.bytes / 1e6, ours.ms / std::max(peer.ms, 1e-3),
+                double(ours.bytes) / std::max<int64_t>(peer.bytes, 1));
 }
 
 // A seek as the window sees it: from the command until its picture is there.
-double controlSeekMs(movra::Player& player, int frame) {
+double controlSeekMs(movra::Player& player, int frame)
+{
     QElapsedTimer timer;
     timer.start();
     player.seek(player.info().frames.timeUs(frame));
@@ -225,10 +237,11 @@ struct SeekFigures {
     double medianMs = 0;
     double worstMs = 0;
     double referenceMedianMs = 0;
-    int wrongPictures = 0;   // pictures that differ from FFmpeg's at the same frame
+    int wrongPictures = 0; // pictures that differ from FFmpeg's at the same frame
 };
 
-SeekFigures seekAgainstFfmpeg(const QString& path, const std::vector<int>& frames) {
+SeekFigures seekAgainstFfmpeg(const QString& path, const std::vector<int>& frames)
+{
     SeekFigures figures;
     movra::Player player;
     ReferenceSeeker reference(path);
@@ -254,7 +267,8 @@ SeekFigures seekAgainstFfmpeg(const QString& path, const std::vector<int>& frame
     return figures;
 }
 
-std::vector<int> randomFrames(int count, int frameCount, quint32 seed) {
+std::vector<int> randomFrames(int count, int frameCount, quint32 seed)
+{
     QRandomGenerator random(seed);
     std::vector<int> frames;
     for (int i = 0; i < count; ++i)
@@ -262,7 +276,8 @@ std::vector<int> randomFrames(int count, int frameCount, quint32 seed) {
     return frames;
 }
 
-double reportSeeks(const char* kind, const QString& path, const std::vector<int>& frames) {
+double reportSeeks(const char* kind, const QString& path, const std::vector<int>& frames)
+{
     const SeekFigures f = seekAgainstFfmpeg(path, frames);
     const double ratio = f.medianMs / std::max(f.referenceMedianMs, 1e-3);
     std::printf("exact seek, %s, %zu random frames: median %.1f ms, worst %.1f ms; FFmpeg's accurate seek: median "
@@ -272,7 +287,8 @@ double reportSeeks(const char* kind, const QString& path, const std::vector<int>
 }
 
 // Stepping back one frame at a time from deep in a long group.
-void reportStepsBack(const QString& path, int fromFrame) {
+void reportStepsBack(const QString& path, int fromFrame)
+{
     movra::Player player;
     if (player.open(path) != movra::MediaError::None)
         return;
@@ -291,22 +307,24 @@ void reportStepsBack(const QString& path, int fromFrame) {
 }
 
 // The single-keyframe clip's last frame: the longest decode there is, and it must land exactly.
-void reportLastFrameOfOneKeyframe(const QString& path) {
+void reportLastFrameOfOneKeyframe(const QString& path)
+{
     movra::Player player;
     ReferenceSeeker reference(path);
     if (player.open(path) != movra::MediaError::None || !reference.isOpen())
         return;
     const int last = player.info().frames.count() - 1;
     const double ms = controlSeekMs(player, last);
-    const bool exact = player.currentFrame() == last &&
-                       player.currentImage() == reference.seek(player.info().frames.timeUs(last));
+    const bool exact =
+        player.currentFrame() == last && player.currentImage() == reference.seek(player.info().frames.timeUs(last));
     std::printf("single keyframe, seek to the last frame (%d): %.1f ms, %s\n", last, ms,
                 exact ? "lands exactly (same picture as FFmpeg)" : "WRONG PICTURE");
 }
 
 // Commands through the control as the window gives them, with the event loop turning between
 // them: the longest a command call takes, and the longest the loop stands still meanwhile.
-void reportWindowStalls(const QString& oneKeyframeClip, const QString& largeFile) {
+void reportWindowStalls(const QString& oneKeyframeClip, const QString& largeFile)
+{
     Movra movra;
     movra.resize(kViewSize);
     movra.show();
@@ -331,27 +349,46 @@ void reportWindowStalls(const QString& oneKeyframeClip, const QString& largeFile
         while (!movra.waitForPicture(0) && timer.elapsed() < kPictureWaitMs)
             QTest::qWait(5);
     };
-    command("open 1080p single keyframe", [&] { movra.setFileName(oneKeyframeClip); movra.setCommand(Movra::kOpen); });
-    command("seek to the last frame", [&] { movra.setTo(movra.Length() - 1); movra.setCommand(Movra::kSeekTo); });
-    command("seek to the middle (supersedes)", [&] { movra.setTo(movra.Length() / 2); movra.setCommand(Movra::kSeekTo); });
+    command("open 1080p single keyframe", [&] {
+        movra.setFileName(oneKeyframeClip);
+        movra.setCommand(Movra::kOpen);
+    });
+    command("seek to the last frame", [&] {
+        movra.setTo(movra.Length() - 1);
+        movra.setCommand(Movra::kSeekTo);
+    });
+    command("seek to the middle (supersedes)", [&] {
+        movra.setTo(movra.Length() / 2);
+        movra.setCommand(Movra::kSeekTo);
+    });
     waitForPicture();
     for (int step = 1; step <= kStepsBack; ++step)
-        command("step back", [&] { movra.setTo(movra.Length() / 2 - step); movra.setCommand(Movra::kSeekTo); });
+        command("step back", [&] {
+            movra.setTo(movra.Length() / 2 - step);
+            movra.setCommand(Movra::kSeekTo);
+        });
     command("play", [&] { movra.setCommand(Movra::kPlay); });
     QTest::qWait(500);
     command("pause", [&] { movra.setCommand(Movra::kPause); });
     command("seek end", [&] { movra.setCommand(Movra::kSeekEnd); });
     waitForPicture();
     command("close", [&] { movra.setCommand(Movra::kClose); });
-    command("open a file of over 1 GB", [&] { movra.setFileName(largeFile); movra.setCommand(Movra::kOpen); });
-    command("seek in it", [&] { movra.setTo(movra.Length() * 2 / 3); movra.setCommand(Movra::kSeekTo); });
+    command("open a file of over 1 GB", [&] {
+        movra.setFileName(largeFile);
+        movra.setCommand(Movra::kOpen);
+    });
+    command("seek in it", [&] {
+        movra.setTo(movra.Length() * 2 / 3);
+        movra.setCommand(Movra::kSeekTo);
+    });
     waitForPicture();
     command("close", [&] { movra.setCommand(Movra::kClose); });
     std::printf("window thread: longest command %.1f ms (%s); longest event-loop stall %.1f ms\n", longestCommandMs,
                 qPrintable(longestCommand), monitor.longestMs());
 }
 
-bool makeClip(const QString& path, int keyframeInterval, int frames) {
+bool makeClip(const QString& path, int keyframeInterval, int frames)
+{
     const QString keyframes = keyframeInterval > 0 ? QString::number(keyframeInterval) : QStringLiteral("infinite");
     return runFfmpeg({"-f", "lavfi", "-i",
                       QStringLiteral("testsrc2=size=1920x1080:rate=%1,trim=end_frame=%2").arg(kClipRate).arg(frames),
@@ -360,7 +397,8 @@ bool makeClip(const QString& path, int keyframeInterval, int frames) {
 }
 
 // A file of over 1 GB made quickly: 20 s of high-rate 1080p, joined to itself without re-encoding.
-bool makeLargeFile(const QString& folder, const QString& path) {
+bool makeLargeFile(const QString& folder, const QString& path)
+{
     const QString part = folder + "/part." + QFileInfo(path).suffix();
     if (!runFfmpeg({"-f", "lavfi", "-i", QStringLiteral("testsrc2=size=1920x1080:rate=%1:duration=20").arg(kClipRate),
                     "-c:v", "libx264", "-preset", "ultrafast", "-b:v", "12M", "-pix_fmt", "yuv420p", "-g",
@@ -379,7 +417,8 @@ bool makeLargeFile(const QString& folder, const QString& path) {
 }
 
 // Stepping one frame on, as a frame-by-frame button does: from a few random frames, ten steps each.
-double stepForwardMedianMs(const QString& path) {
+double stepForwardMedianMs(const QString& path)
+{
     movra::Player player;
     if (player.open(path) != movra::MediaError::None)
         return -1;
@@ -401,7 +440,8 @@ double stepForwardMedianMs(const QString& path) {
 
 } // namespace
 
-int main(int argc, char* argv[]) {
+int main(int argc, char* argv[])
+{
     // The bench needs no screen: without a display it draws offscreen.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY") &&
         qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
@@ -412,11 +452,18 @@ int main(int argc, char* argv[]) {
     const QString seconds = QString::number(kClipSeconds);
     std::printf("making a %d s 1080p H.264 clip with the ffmpeg tool...\n", kClipSeconds);
     std::fflush(stdout);
-    if (!runFfmpeg({"-f", "lavfi", "-i",
-                    QStringLiteral("testsrc2=size=1920x1080:rate=%1:duration=%2").arg(kClipRate).arg(seconds),
-                    "-f", "lavfi", "-i", "sine=frequency=440:beep_factor=2:sample_rate=48000:duration=" + seconds,
-                    "-c:v", "libx264", "-preset", "veryfast", "-crf", "23", "-pix_fmt", "yuv420p", "-g", QString::number(kKeyframeInterval),
-                    "-c:a", "aac", clip}))
+    if (!runFfmpeg(
+            {"-f",       "lavfi",
+             "-i",       QStringLiteral("testsrc2=size=1920x1080:rate=%1:duration=%2").arg(kClipRate).arg(seconds),
+             "-f",       "lavfi",
+             "-i",       "sine=frequency=440:beep_factor=2:sample_rate=48000:duration=" + seconds,
+             "-c:v",     "libx264",
+             "-preset",  "veryfast",
+             "-crf",     "23",
+             "-pix_fmt", "yuv420p",
+             "-g",       QString::number(kKeyframeInterval),
+             "-c:a",     "aac",
+             clip}))
         return 1;
 
     // The reference: the ffmpeg tool decoding the same file with its default (automatic) threads.
@@ -441,7 +488,8 @@ int main(int argc, char* argv[]) {
     std::printf("decode-and-present time / ffmpeg -f null time: %.2f\n", controlSeconds / referenceSeconds);
 
     std::printf("making 1080p clips of %d frames with keyframes every 60 and 250 frames and with one keyframe, and "
-                "a file of over 1 GB...\n", kSeekClipFrames);
+                "a file of over 1 GB...\n",
+                kSeekClipFrames);
     std::fflush(stdout);
     const QString gop60 = folder.filePath("gop60.mov"), gop250 = folder.filePath("gop250.mov");
     const QString oneKey = folder.filePath("onekey.mov");
@@ -462,8 +510,10 @@ int main(int argc, char* argv[]) {
     reportStepsBack(gop250, 240);
     reportLastFrameOfOneKeyframe(oneKey);
     reportSeeks("single keyframe", oneKey, randomFrames(kOneKeySamples, kSeekClipFrames, 20240603));
-    const double ratio60 = reportSeeks("keyframe every 60", gop60, randomFrames(kSeekSamples, kSeekClipFrames, 20240601));
-    const double ratio250 = reportSeeks("keyframe every 250", gop250, randomFrames(kSeekSamples, kSeekClipFrames, 20240602));
+    const double ratio60 =
+        reportSeeks("keyframe every 60", gop60, randomFrames(kSeekSamples, kSeekClipFrames, 20240601));
+    const double ratio250 =
+        reportSeeks("keyframe every 250", gop250, randomFrames(kSeekSamples, kSeekClipFrames, 20240602));
     std::printf("exact seek median / FFmpeg's accurate seek: keyframe every 60: %.2f, every 250: %.2f\n", ratio60,
                 ratio250);
     return 0;

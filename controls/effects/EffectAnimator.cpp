@@ -40,10 +40,7 @@ void EffectAnimator::finishNow()
     emit finished();
 }
 
-bool EffectAnimator::isRunning() const
-{
-    return running_;
-}
+bool EffectAnimator::isRunning() const { return running_; }
 
 QImage EffectAnimator::currentFrame() const
 {

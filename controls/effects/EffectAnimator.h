@@ -1,6 +1,6 @@
 #pragma once
-#include "EffectSettingsOf.h"
 #include "EffectPlan.h"
+#include "EffectSettingsOf.h"
 
 #include <QElapsedTimer>
 #include <QImage>

@@ -28,12 +28,18 @@ void paintWand(QImage& out, int effect, int step, int grain, const FrameStyle& s
     case Effect::RightToLeft: column(W - p - w); break;
     case Effect::TopToBottom: band(p); break;
     case Effect::BottomToTop: band(H - p - w); break;
-    case Effect::HorizontalWipeIn: column(p); column(W - p - w); break;
+    case Effect::HorizontalWipeIn:
+        column(p);
+        column(W - p - w);
+        break;
     case Effect::HorizontalWipeOut:
         column(W / 2 - std::min(p, halfW) - w);
         column((W - 1) / 2 + std::min(p, halfW) + 1);
         break;
-    case Effect::VerticalWipeIn: band(p); band(H - p - w); break;
+    case Effect::VerticalWipeIn:
+        band(p);
+        band(H - p - w);
+        break;
     case Effect::VerticalWipeOut:
         band(H / 2 - std::min(p, halfH) - w);
         band((H - 1) / 2 + std::min(p, halfH) + 1);
@@ -51,20 +57,23 @@ EffectFamily familyOf(int effect)
     return motion::isMotionEffect(effect) ? EffectFamily::Motion : EffectFamily::None;
 }
 
-bool isNoEffect(int effect)
-{
-    return familyOf(effect) == EffectFamily::None;
-}
+bool isNoEffect(int effect) { return familyOf(effect) == EffectFamily::None; }
 
 bool isDissolveNoEffect(int effect)
 {
     switch (Effect(effect)) {
-    case Effect::PushUp: case Effect::PushDown: case Effect::ZoomOut: case Effect::ZoomIn:
-    case Effect::VertSquash: case Effect::VertPull: case Effect::HorizSquash: case Effect::HorizPull:
-    case Effect::NoEffect51: case Effect::PushLeft: case Effect::PushRight:
-        return true;
-    default:
-        return isNoEffect(effect);
+    case Effect::PushUp:
+    case Effect::PushDown:
+    case Effect::ZoomOut:
+    case Effect::ZoomIn:
+    case Effect::VertSquash:
+    case Effect::VertPull:
+    case Effect::HorizSquash:
+    case Effect::HorizPull:
+    case Effect::NoEffect51:
+    case Effect::PushLeft:
+    case Effect::PushRight: return true;
+    default: return isNoEffect(effect);
     }
 }
 
@@ -115,7 +124,7 @@ QImage composeFrame(int effect, const QImage& from, const QImage& to, int step, 
 QImage transitionFill(QSize size, int style, const QColor& back, const QColor& fore)
 {
     static constexpr Qt::BrushStyle kPatterns[kTransitionStyleCount] = {
-        Qt::SolidPattern, Qt::HorPattern, Qt::VerPattern, Qt::FDiagPattern,
+        Qt::SolidPattern, Qt::HorPattern,   Qt::VerPattern,       Qt::FDiagPattern,
         Qt::BDiagPattern, Qt::CrossPattern, Qt::DiagCrossPattern,
     };
     QImage fill(size, pixels::kFormat);

@@ -14,7 +14,7 @@ inline constexpr int kMaxGrainPx = 1 << 16;
 // What a frame may paint besides the two pictures.
 struct FrameStyle {
     bool wandEnabled = false;
-    int wandWidth = 4;        // wand bar width; the roller size of the roll effects
+    int wandWidth = 4; // wand bar width; the roller size of the roll effects
     QColor wandColor = Qt::red;
 };
 

@@ -11,12 +11,9 @@ constexpr int kMaxDissolvePasses = 3;
 // megabytes for an effect nobody could watch at that size anyway.
 constexpr qint64 kMaxAnimatedPixels = 4096LL * 4096;
 constexpr int kFullWeight = 256;
-constexpr int kMaxDelayMs = 60'000;   // a minute per step is already far beyond any use
+constexpr int kMaxDelayMs = 60'000; // a minute per step is already far beyond any use
 
-QColor colourFromValue(qint32 value)
-{
-    return QColor(value & 0xFF, (value >> 8) & 0xFF, (value >> 16) & 0xFF);
-}
+QColor colourFromValue(qint32 value) { return QColor(value & 0xFF, (value >> 8) & 0xFF, (value >> 16) & 0xFF); }
 
 } // namespace
 
@@ -39,7 +36,7 @@ std::vector<EffectPhase> planEffect(const QImage& from, const QImage& to, const 
     QImage current = pixels::fitted(from, size);
     auto add = [&](int effect, const QImage& next, int grain, int delayMs) {
         EffectPhase phase{effect, current, next, std::clamp(grain, 1, kMaxGrainPx), std::clamp(delayMs, 0, kMaxDelayMs),
-                          style, 0};
+                          style,  0};
         phase.steps = stepCount(effect, size, phase.grain);
         phases.push_back(phase);
         current = next;

@@ -11,7 +11,7 @@ template <class Number> struct EffectSettingsOf {
     Number MainEffect = 0;
     Number MainGrain = 1;
     Number MainDelay = 0;
-    Number DissolveMode = 0;   // number of dissolve passes, 0..3
+    Number DissolveMode = 0; // number of dissolve passes, 0..3
     Number DissolveEffect1 = 0;
     Number DissolveEffect2 = 0;
     Number DissolveEffect3 = 0;
@@ -19,9 +19,9 @@ template <class Number> struct EffectSettingsOf {
     Number TransitionEffect = 0;
     Number TransitionGrain = 1;
     Number TransitionDelay = 0;
-    Number TransitionStyle = 0;   // 0 solid .. 6 diagonal cross
+    Number TransitionStyle = 0; // 0 solid .. 6 diagonal cross
     bool WandEnabled = false;
-    Number WandWidth = 1;         // also the roller size of the roll effects
+    Number WandWidth = 1; // also the roller size of the roll effects
     qint32 TransitionBackColor = 0;
     qint32 TransitionForeColor = 0xFFFFFF;
     qint32 WandColor = 0xFFFFFF;

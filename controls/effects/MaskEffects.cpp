@@ -18,10 +18,10 @@ using pixels::Px;
 
 constexpr int kChunkPx = 64;
 constexpr int kMaxSteps = 65535;
-constexpr int kBlindCount = 10;      // venetian blinds across the picture
-constexpr int kBandCount = 8;        // bands of the double-pass effects
-constexpr int kBoardSquares = 8;     // checkerboard squares along the shorter side
-constexpr int kSwirlTurns = 3;           // windings of the swirl spiral
+constexpr int kBlindCount = 10;  // venetian blinds across the picture
+constexpr int kBandCount = 8;    // bands of the double-pass effects
+constexpr int kBoardSquares = 8; // checkerboard squares along the shorter side
+constexpr int kSwirlTurns = 3;   // windings of the swirl spiral
 constexpr int kSwirlMinStepsPerTurn = 4;
 constexpr int kBlockStepsPerRow = 8; // the block effects lay one row of blocks in this many steps
 constexpr int kGrowingSlats = 6;
@@ -137,8 +137,8 @@ struct Builder {
         map.width = s.W;
         map.height = s.H;
         // Left uninitialised: every effect writes every pixel.
-        map.rank
-            = recycled ? std::move(recycled) : std::unique_ptr<std::uint16_t[]>(new std::uint16_t[pixelCount(size)]);
+        map.rank =
+            recycled ? std::move(recycled) : std::unique_ptr<std::uint16_t[]>(new std::uint16_t[pixelCount(size)]);
     }
 
     // Pixels turn in the order of `d` (a distance in pixels, 0 <= d < extent), `grain` pixels per step.
@@ -231,8 +231,8 @@ void growingBlind(Builder& b, const Shape& s, Side side)
         fraction[std::size_t(at)] = std::min(0.999999, (at - start) / (unit * (slat + 1)));
     }
     const double widest = unit * kGrowingSlats;
-    b.byDistance(
-        widest, [=, &fraction](int x, int y) { return fraction[std::size_t(s.fromSide(side, x, y))] * widest; });
+    b.byDistance(widest,
+                 [=, &fraction](int x, int y) { return fraction[std::size_t(s.fromSide(side, x, y))] * widest; });
 }
 
 template <class AngleFraction> void sweep(Builder& b, const Shape& s, double extentScale, AngleFraction angleFraction)
@@ -578,8 +578,8 @@ struct CacheKey {
 };
 
 // Branch-free so the compiler turns it into vector selects.
-void selectPixels(Px* __restrict d, const Px* __restrict a, const Px* __restrict b,
-                  const std::uint16_t* __restrict r, int count, std::uint16_t k)
+void selectPixels(Px* __restrict d, const Px* __restrict a, const Px* __restrict b, const std::uint16_t* __restrict r,
+                  int count, std::uint16_t k)
 {
     for (int i = 0; i < count; ++i) {
         const Px takeNew = Px(0) - Px(r[i] <= k);
@@ -606,10 +606,7 @@ std::unique_ptr<std::uint16_t[]> recycledBuffer(QSize size)
 
 } // namespace
 
-bool isMaskEffect(int effect)
-{
-    return effect >= 0 && effect < kEffectCount && kBuilders[std::size_t(effect)];
-}
+bool isMaskEffect(int effect) { return effect >= 0 && effect < kEffectCount && kBuilders[std::size_t(effect)]; }
 
 std::shared_ptr<const RankMap> rankMap(int effect, QSize size, int grain)
 {
@@ -652,8 +649,8 @@ void compose(QImage& out, const RankMap& map, const QImage& from, const QImage& 
         Source runSource = Mixed;
         auto flush = [&](int end) {
             if (runSource != Mixed && end > runStart)
-                std::memcpy(
-                    d + runStart, (runSource == New ? b : a) + runStart, std::size_t(end - runStart) * sizeof(Px));
+                std::memcpy(d + runStart, (runSource == New ? b : a) + runStart,
+                            std::size_t(end - runStart) * sizeof(Px));
         };
         for (int c = 0; c < chunks; ++c) {
             const int x0 = c * kChunkPx, x1 = std::min(W, x0 + kChunkPx);

@@ -14,8 +14,8 @@ struct RankMap {
     int width = 0;
     int height = 0;
     int steps = 0;
-    std::unique_ptr<std::uint16_t[]> rank;   // 1..steps per pixel, row by row
-    std::vector<std::uint16_t> chunkMin;  // lowest and highest rank of each run of kChunkPx pixels in a row
+    std::unique_ptr<std::uint16_t[]> rank; // 1..steps per pixel, row by row
+    std::vector<std::uint16_t> chunkMin;   // lowest and highest rank of each run of kChunkPx pixels in a row
     std::vector<std::uint16_t> chunkMax;
 };
 

@@ -17,10 +17,7 @@ using pixels::Px;
 // How far the door effects tilt the far edge: it starts at this fraction of the full height.
 constexpr double kDoorFarEdgeStart = 0.5;
 
-QRect centred(QSize size, int w, int h)
-{
-    return QRect((size.width() - w) / 2, (size.height() - h) / 2, w, h);
-}
+QRect centred(QSize size, int w, int h) { return QRect((size.width() - w) / 2, (size.height() - h) / 2, w, h); }
 
 // The new picture swings in like a door hinged on one side: squeezed towards the hinge and shorter at its
 // far edge, as if seen turning in perspective.
@@ -45,7 +42,7 @@ void door(QImage& out, const QImage& to, int p, bool vertical, bool hingeAtStart
     // destination column, counted from the door's left edge x0.
     const int x0 = hingeAtStart ? 0 : W - p;
     std::vector<int> sourceX(static_cast<std::size_t>(p));
-    std::vector<int> inverseScale(static_cast<std::size_t>(p));   // 16.16 fixed point
+    std::vector<int> inverseScale(static_cast<std::size_t>(p)); // 16.16 fixed point
     std::vector<int> height(static_cast<std::size_t>(p));
     for (int j = 0; j < p; ++j) {
         const int fromHinge = hingeAtStart ? j : p - 1 - j;
@@ -58,14 +55,14 @@ void door(QImage& out, const QImage& to, int p, bool vertical, bool hingeAtStart
     // Each row's visible run of columns [first, last).
     std::vector<std::pair<int, int>> visible(static_cast<std::size_t>(H));
     for (int y = 0; y < H; ++y) {
-        const int reach = std::abs(2 * y + 1 - H);   // distance from the middle, in half pixels
+        const int reach = std::abs(2 * y + 1 - H); // distance from the middle, in half pixels
         int count = 0;
         if (hingeAtStart)
             count = int(std::partition_point(height.begin(), height.end(), [&](int h) { return h > reach; }) -
                         height.begin());
         else
-            count = int(height.end() - std::partition_point(height.begin(), height.end(),
-                                                            [&](int h) { return h <= reach; }));
+            count = int(height.end() -
+                        std::partition_point(height.begin(), height.end(), [&](int h) { return h <= reach; }));
         visible[std::size_t(y)] = hingeAtStart ? std::pair{0, count} : std::pair{p - count, p};
     }
     // Two passes: first every source row squeezed to the door's width, then each column stretched
@@ -83,7 +80,7 @@ void door(QImage& out, const QImage& to, int p, bool vertical, bool hingeAtStart
         for (int j = 0; j < p; ++j)
             narrow[j] = in[sourceX[std::size_t(j)]];
     }
-    const int middle = H * 65536;   // 2·(H/2) in 16.16, the row offsets being in half pixels
+    const int middle = H * 65536; // 2·(H/2) in 16.16, the row offsets being in half pixels
     for (int y = 0; y < H; ++y) {
         const auto [first, last] = visible[std::size_t(y)];
         const int offset = 2 * y + 1 - H;
@@ -107,8 +104,8 @@ void roll(QImage& out, const QImage& to, int p, int roller, bool vertical, bool 
     for (int j = 0; j < roller && p + j < length; ++j) {
         // Position j into the roller; it shows the source line 2·roller − 1 − 2j beyond the edge.
         const int at = fromStart ? p + j : length - 1 - p - j;
-        const int back = std::clamp(fromStart ? p + 2 * roller - 1 - 2 * j : length - 1 - p - 2 * roller + 1 + 2 * j, 0,
-                                    length - 1);
+        const int back =
+            std::clamp(fromStart ? p + 2 * roller - 1 - 2 * j : length - 1 - p - 2 * roller + 1 + 2 * j, 0, length - 1);
         if (vertical) {
             std::memcpy(pixels::row(out, at), pixels::row(to, back), std::size_t(W) * sizeof(Px));
         } else {
@@ -134,8 +131,8 @@ void interlaceSlide(QImage& out, const QImage& from, const QImage& to, int p, in
     for (int x = 0; x < W; ++x)
         oddColumn[std::size_t(x)] = (x / grain) % 2;
     for (int y = 0; y < H; ++y) {
-        const int evenSource = y - (p - H);   // even columns come down from the top
-        const int oddSource = y - (H - p);    // odd columns come up from the bottom
+        const int evenSource = y - (p - H); // even columns come down from the top
+        const int oddSource = y - (H - p);  // odd columns come up from the bottom
         const Px* even = evenSource >= 0 && evenSource < H ? pixels::row(to, evenSource) : pixels::row(from, y);
         const Px* odd = oddSource >= 0 && oddSource < H ? pixels::row(to, oddSource) : pixels::row(from, y);
         Px* d = pixels::row(out, y);
@@ -151,9 +148,9 @@ struct Frame {
     const QImage& to;
     int W, H;
     QRect all;
-    int length;   // the whole travel
-    int p;        // travelled so far, 0..length
-    int tw, th;   // the picture's width and height scaled by the share travelled
+    int length; // the whole travel
+    int p;      // travelled so far, 0..length
+    int tw, th; // the picture's width and height scaled by the share travelled
     int grain;
     const FrameStyle& style;
 
@@ -231,22 +228,22 @@ constexpr MotionRow kMotionRows[] = {
     {Effect::PushUp, height, [](Frame& f) { f.push(0, -f.p, 0, f.H - f.p); }},
     {Effect::PushDown, height, [](Frame& f) { f.push(0, f.p, 0, f.p - f.H); }},
     {Effect::ZoomOut, halfLongerSide,
-        [](Frame& f) {
-            pixels::copyAll(f.out, f.to);
-            pixels::copyScaled(f.out, f.from, f.all, centred(f.all.size(), f.W - f.tw, f.H - f.th));
-        }},
+     [](Frame& f) {
+         pixels::copyAll(f.out, f.to);
+         pixels::copyScaled(f.out, f.from, f.all, centred(f.all.size(), f.W - f.tw, f.H - f.th));
+     }},
     {Effect::ZoomIn, halfLongerSide, [](Frame& f) { f.overScaled(f.all, centred(f.all.size(), f.tw, f.th)); }},
     {Effect::VertSquash, height,
-        [](Frame& f) {
-            pixels::copyScaled(f.out, f.to, f.all, QRect(0, 0, f.W, f.p));
-            pixels::copyScaled(f.out, f.from, f.all, QRect(0, f.p, f.W, f.H - f.p));
-        }},
+     [](Frame& f) {
+         pixels::copyScaled(f.out, f.to, f.all, QRect(0, 0, f.W, f.p));
+         pixels::copyScaled(f.out, f.from, f.all, QRect(0, f.p, f.W, f.H - f.p));
+     }},
     {Effect::VertPull, height, [](Frame& f) { f.overScaled(f.all, QRect(0, 0, f.W, f.p)); }},
     {Effect::HorizSquash, width,
-        [](Frame& f) {
-            pixels::copyScaled(f.out, f.to, f.all, QRect(0, 0, f.p, f.H));
-            pixels::copyScaled(f.out, f.from, f.all, QRect(f.p, 0, f.W - f.p, f.H));
-        }},
+     [](Frame& f) {
+         pixels::copyScaled(f.out, f.to, f.all, QRect(0, 0, f.p, f.H));
+         pixels::copyScaled(f.out, f.from, f.all, QRect(f.p, 0, f.W - f.p, f.H));
+     }},
     {Effect::HorizPull, width, [](Frame& f) { f.overScaled(f.all, QRect(0, 0, f.p, f.H)); }},
     {Effect::SlideLeft, width, [](Frame& f) { f.over(f.W - f.p, 0); }},
     {Effect::SlideRight, width, [](Frame& f) { f.over(f.p - f.W, 0); }},
@@ -265,17 +262,17 @@ constexpr MotionRow kMotionRows[] = {
     {Effect::HorizCenterStretch, width, [](Frame& f) { f.overScaled(f.all, QRect((f.W - f.p) / 2, 0, f.p, f.H)); }},
     {Effect::VertCenterStretch, height, [](Frame& f) { f.overScaled(f.all, QRect(0, (f.H - f.p) / 2, f.W, f.p)); }},
     {Effect::HorizStretchToCenter, width,
-        [](Frame& f) {
-            f.overScaled(QRect(0, 0, f.W / 2, f.H), QRect(0, 0, f.p / 2, f.H));
-            pixels::copyScaled(f.out, f.to, QRect(f.W / 2, 0, f.W - f.W / 2, f.H),
-                QRect(f.W - (f.p - f.p / 2), 0, f.p - f.p / 2, f.H));
-        }},
+     [](Frame& f) {
+         f.overScaled(QRect(0, 0, f.W / 2, f.H), QRect(0, 0, f.p / 2, f.H));
+         pixels::copyScaled(f.out, f.to, QRect(f.W / 2, 0, f.W - f.W / 2, f.H),
+                            QRect(f.W - (f.p - f.p / 2), 0, f.p - f.p / 2, f.H));
+     }},
     {Effect::VertStretchToCenter, height,
-        [](Frame& f) {
-            f.overScaled(QRect(0, 0, f.W, f.H / 2), QRect(0, 0, f.W, f.p / 2));
-            pixels::copyScaled(f.out, f.to, QRect(0, f.H / 2, f.W, f.H - f.H / 2),
-                QRect(0, f.H - (f.p - f.p / 2), f.W, f.p - f.p / 2));
-        }},
+     [](Frame& f) {
+         f.overScaled(QRect(0, 0, f.W, f.H / 2), QRect(0, 0, f.W, f.p / 2));
+         pixels::copyScaled(f.out, f.to, QRect(0, f.H / 2, f.W, f.H - f.H / 2),
+                            QRect(0, f.H - (f.p - f.p / 2), f.W, f.p - f.p / 2));
+     }},
     {Effect::RollTopToBottom, height, [](Frame& f) { f.roll(true, true); }},
     {Effect::RollBottomToTop, height, [](Frame& f) { f.roll(true, false); }},
     {Effect::RollLeftToRight, width, [](Frame& f) { f.roll(false, true); }},
@@ -299,10 +296,7 @@ const MotionRow* rowOf(int effect)
 
 } // namespace
 
-bool isMotionEffect(int effect)
-{
-    return rowOf(effect) != nullptr;
-}
+bool isMotionEffect(int effect) { return rowOf(effect) != nullptr; }
 
 int stepCount(int effect, QSize size, int grain)
 {
@@ -324,8 +318,9 @@ void compose(QImage& out, int effect, const QImage& from, const QImage& to, int 
     const int length = row->travel(size);
     const int p = int(std::min<qint64>(length, qint64(step) * std::max(1, grain)));
     const double t = length > 0 ? double(p) / length : 1.0;
-    Frame frame{out, from, to, W, H, QRect(QPoint(0, 0), size), length, p, int(std::lround(t * W)),
-                int(std::lround(t * H)), grain, style};
+    Frame frame{
+        out,   from, to, W, H, QRect(QPoint(0, 0), size), length, p, int(std::lround(t * W)), int(std::lround(t * H)),
+        grain, style};
     row->draw(frame);
 }
 

@@ -7,10 +7,7 @@
 
 namespace effects::pixels {
 
-QImage normalized(const QImage& image)
-{
-    return image.format() == kFormat ? image : image.convertToFormat(kFormat);
-}
+QImage normalized(const QImage& image) { return image.format() == kFormat ? image : image.convertToFormat(kFormat); }
 
 QImage fitted(const QImage& image, QSize size)
 {

@@ -12,7 +12,7 @@
 struct Movra::State {
     movra::MediaController controller;
     effects::EffectAnimator animator;
-    QImage shownImage;      // the frame last handed to the screen, the start of the next effect
+    QImage shownImage; // the frame last handed to the screen, the start of the next effect
     effects::EffectParams effects;
 };
 
@@ -27,12 +27,14 @@ public:
     BusyPointer& operator=(const BusyPointer&) = delete;
 };
 
-int clampToInt(qint64 value) {
+int clampToInt(qint64 value)
+{
     return int(std::clamp<qint64>(value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 } // namespace
 
-Movra::Movra(QWidget* parent) : QWidget(parent), d(std::make_unique<State>()) {
+Movra::Movra(QWidget* parent) : QWidget(parent), d(std::make_unique<State>())
+{
     setAttribute(Qt::WA_OpaquePaintEvent);
     setAccessibleName(QStringLiteral("Video"));
     movra::MediaController& c = d->controller;
@@ -46,18 +48,21 @@ Movra::Movra(QWidget* parent) : QWidget(parent), d(std::make_unique<State>()) {
 Movra::~Movra() = default;
 
 int Movra::Command() const { return d->controller.lastCode(); }
-void Movra::setCommand(int code) {
+void Movra::setCommand(int code)
+{
     BusyPointer busy;
     d->controller.runCode(code);
 }
 QString Movra::CommandString() const { return d->controller.lastString(); }
-void Movra::setCommandString(const QString& command) {
+void Movra::setCommandString(const QString& command)
+{
     BusyPointer busy;
     d->controller.setViewSize(size());
     d->controller.runString(command);
 }
 QString Movra::FileName() const { return d->controller.fileName(); }
-void Movra::setFileName(const QString& path) {
+void Movra::setFileName(const QString& path)
+{
     BusyPointer busy;
     d->controller.setFileName(path);
 }
@@ -133,7 +138,8 @@ bool Movra::waitForPicture(int timeoutMs) { return d->controller.player().waitFo
 
 // The picture as the control shows it: black around the video frame, which is turned as the
 // file asks and scaled into the destination rectangle.
-QImage Movra::composedPicture(const QImage& frame) const {
+QImage Movra::composedPicture(const QImage& frame) const
+{
     QImage picture(size(), QImage::Format_RGB32);
     picture.fill(Qt::black);
     if (frame.isNull())
@@ -147,7 +153,8 @@ QImage Movra::composedPicture(const QImage& frame) const {
     return picture;
 }
 
-void Movra::showNewPicture() {
+void Movra::showNewPicture()
+{
     const movra::Player& player = d->controller.player();
     const QImage previous = d->shownImage;
     d->shownImage = player.currentImage();
@@ -160,7 +167,8 @@ void Movra::showNewPicture() {
     update();
 }
 
-void Movra::paintEvent(QPaintEvent*) {
+void Movra::paintEvent(QPaintEvent*)
+{
     QPainter painter(this);
     if (d->animator.isRunning())
         painter.drawImage(0, 0, d->animator.currentFrame());

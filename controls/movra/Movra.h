@@ -6,7 +6,6 @@
 #include <QWidget>
 #include <memory>
 
-
 // The video control: plays an AVI or MOV file through numbered commands or media command
 // strings, reports mode, position, length, result and error, and shows its picture scaled to
 // the widget. Every command is carried out before the property write returns, so status read
@@ -63,9 +62,22 @@ class Movra : public QWidget {
 public:
     // Command codes written to Command.
     enum CommandCode {
-        kClose = 1, kCue = 2, kOpen = 3, kOpenCue = 4, kOpenPlay = 5, kPause = 6, kPlay = 7,
-        kPlayFromStart = 8, kResume = 10, kStop = 11, kSeekEnd = 12, kSeekStart = 13,
-        kSeekTo = 14, kPlayFromTo = 15, kPlayFrom = 16, kPlayTo = 17
+        kClose = 1,
+        kCue = 2,
+        kOpen = 3,
+        kOpenCue = 4,
+        kOpenPlay = 5,
+        kPause = 6,
+        kPlay = 7,
+        kPlayFromStart = 8,
+        kResume = 10,
+        kStop = 11,
+        kSeekEnd = 12,
+        kSeekStart = 13,
+        kSeekTo = 14,
+        kPlayFromTo = 15,
+        kPlayFrom = 16,
+        kPlayTo = 17
     };
     // Values of NotifyValue when CommandDone is raised.
     enum NotifyResult { kNotifySuccessful = 1, kNotifySuperseded = 2, kNotifyAborted = 4, kNotifyFailed = 8 };

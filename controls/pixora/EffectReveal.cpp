@@ -53,19 +53,17 @@ bool EffectReveal::cancels(const QEvent* event) const
     switch (event->type()) {
     case QEvent::KeyPress: {
         const int key = static_cast<const QKeyEvent*>(event)->key();
-        return cancelMode_ == kAnyKey || (cancelMode_ == kEscKey && key == Qt::Key_Escape)
-            || (cancelMode_ == kEnterKey && (key == Qt::Key_Return || key == Qt::Key_Enter))
-            || (cancelMode_ == kSpaceKey && key == Qt::Key_Space);
+        return cancelMode_ == kAnyKey || (cancelMode_ == kEscKey && key == Qt::Key_Escape) ||
+               (cancelMode_ == kEnterKey && (key == Qt::Key_Return || key == Qt::Key_Enter)) ||
+               (cancelMode_ == kSpaceKey && key == Qt::Key_Space);
     }
     case QEvent::MouseButtonPress: {
         const Qt::MouseButton button = static_cast<const QMouseEvent*>(event)->button();
-        return (cancelMode_ == kLeftButton && button == Qt::LeftButton)
-            || (cancelMode_ == kRightButton && button == Qt::RightButton);
+        return (cancelMode_ == kLeftButton && button == Qt::LeftButton) ||
+               (cancelMode_ == kRightButton && button == Qt::RightButton);
     }
-    case QEvent::MouseMove:
-        return cancelMode_ == kMouseMove;
-    default:
-        return false;
+    case QEvent::MouseMove: return cancelMode_ == kMouseMove;
+    default: return false;
     }
 }
 

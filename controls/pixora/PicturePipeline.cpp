@@ -25,12 +25,9 @@ DecodeResult loadPicture(const QString& path, const LoadSettings& settings)
         return decodeFailure(kImageMemoryError);
     ReducedPicture reduced = reduceColours(picture, settings.paletteType, settings.ditherType);
     switch (reduced.failure) {
-    case ReducedPicture::kPaletteFailed:
-        return decodeFailure(kImageQuantizeFailed);
-    case ReducedPicture::kDitherFailed:
-        return decodeFailure(kImageDitherFailed);
-    case ReducedPicture::kNoFailure:
-        break;
+    case ReducedPicture::kPaletteFailed: return decodeFailure(kImageQuantizeFailed);
+    case ReducedPicture::kDitherFailed: return decodeFailure(kImageDitherFailed);
+    case ReducedPicture::kNoFailure: break;
     }
     return {std::move(reduced.image), kImageOk};
 }

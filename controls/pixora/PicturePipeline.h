@@ -7,9 +7,9 @@ namespace pixora {
 // The settings the image control applies while it loads a file.
 struct LoadSettings {
     // The file's picture is mirrored first, then turned clockwise (see Orientation.h).
-    bool flip = false;      // upside down
-    bool reverse = false;   // mirrored left to right
-    int rotation = 0;       // 0..3: 0, 90, 180 or 270 degrees clockwise
+    bool flip = false;    // upside down
+    bool reverse = false; // mirrored left to right
+    int rotation = 0;     // 0..3: 0, 90, 180 or 270 degrees clockwise
     // Then cropped: the picture keeps this column and row and what lies right of and below them; a position
     // outside the turned picture keeps all of it.
     int cropX = 0;

@@ -2,8 +2,8 @@
 
 #include "ColourValue.h"
 #include "EffectReveal.h"
-#include "LoadBesideWindow.h"
 #include "Frame.h"
+#include "LoadBesideWindow.h"
 #include "NumberText.h"
 #include "Twips.h"
 
@@ -26,10 +26,7 @@ int cropFromText(const QString& text)
 
 } // namespace
 
-Pixora::Pixora(QWidget* parent) : QWidget(parent), reveal_(new EffectReveal(this))
-{
-    setMouseTracking(true);
-}
+Pixora::Pixora(QWidget* parent) : QWidget(parent), reveal_(new EffectReveal(this)) { setMouseTracking(true); }
 
 Pixora::~Pixora() = default;
 
@@ -51,7 +48,7 @@ void Pixora::setFileName(const QString& fileName)
     }
     pixora::DecodeResult result = pixora::loadPictureBesideWindow(fileName, load_);
     if (load != loadsStarted_)
-        return;  // a newer file name was set while this one loaded: its picture stands
+        return; // a newer file name was set while this one loaded: its picture stands
     errorCode_ = short(result.errorCode);
     if (result.errorCode == pixora::kImageOk) {
         picture_ = std::move(result.image);
@@ -93,13 +90,13 @@ qint32 Pixora::ImageHeightTwips() const
 void Pixora::setCropX(const QString& text) { load_.cropX = cropFromText(text); }
 void Pixora::setCropY(const QString& text) { load_.cropY = cropFromText(text); }
 
-#define PIXORA_FRAME_SETTER(name, field)   \
-    void Pixora::name(decltype(FrameSettings::field) value) \
-    {                                       \
-        frame_.field = value;               \
-        if (sizeMode_ == kSizeNatural)      \
-            applyNaturalSize();             \
-        update();                           \
+#define PIXORA_FRAME_SETTER(name, field)                                                                               \
+    void Pixora::name(decltype(FrameSettings::field) value)                                                            \
+    {                                                                                                                  \
+        frame_.field = value;                                                                                          \
+        if (sizeMode_ == kSizeNatural)                                                                                 \
+            applyNaturalSize();                                                                                        \
+        update();                                                                                                      \
     }
 PIXORA_FRAME_SETTER(setBorderWidth, borderWidth)
 PIXORA_FRAME_SETTER(setBorderColor, borderColor)
@@ -160,10 +157,7 @@ pixora::FrameSettings Pixora::frameSettings() const
     return f;
 }
 
-int Pixora::frameWidth() const
-{
-    return pixora::frameThickness(frameSettings());
-}
+int Pixora::frameWidth() const { return pixora::frameThickness(frameSettings()); }
 
 QSize Pixora::naturalSize() const
 {
@@ -228,8 +222,8 @@ void Pixora::setVisible(bool visible)
         return;
     }
     // Grab what lies behind before this control covers it: the effect starts from there.
-    const bool reveal
-        = revealPending_ && effects_.EffectsEnabled && !shown_.isNull() && !isVisible() && !size().isEmpty();
+    const bool reveal =
+        revealPending_ && effects_.EffectsEnabled && !shown_.isNull() && !isVisible() && !size().isEmpty();
     const QImage before = reveal ? reveal_->screenBehind() : QImage();
     revealPending_ = false;
     QWidget::setVisible(true);
@@ -247,20 +241,11 @@ void Pixora::revealWithEffects(const QImage& from)
     reveal_->start(from, renderedPicture(), params);
 }
 
-bool Pixora::effectRunning() const
-{
-    return reveal_->isRunning();
-}
+bool Pixora::effectRunning() const { return reveal_->isRunning(); }
 
-int Pixora::CancelMode() const
-{
-    return reveal_->cancelMode();
-}
+int Pixora::CancelMode() const { return reveal_->cancelMode(); }
 
-void Pixora::setCancelMode(int mode)
-{
-    reveal_->setCancelMode(mode);
-}
+void Pixora::setCancelMode(int mode) { reveal_->setCancelMode(mode); }
 
 void Pixora::paintEvent(QPaintEvent*)
 {
@@ -342,12 +327,6 @@ void Pixora::setPrintDC(QPainter* painter)
     painter->restore();
 }
 
-void Pixora::Refresh()
-{
-    update();
-}
+void Pixora::Refresh() { update(); }
 
-void Pixora::Redraw()
-{
-    repaint();
-}
+void Pixora::Redraw() { repaint(); }

@@ -224,22 +224,22 @@ private:
 
     pixora::FrameSettings frameSettings() const;
     int frameWidth() const;
-    QRect pictureRect() const;   // where the picture is drawn inside the control
-    QSize naturalSize() const;   // picture plus frame, in pixels
+    QRect pictureRect() const; // where the picture is drawn inside the control
+    QSize naturalSize() const; // picture plus frame, in pixels
     void applyNaturalSize();
     void paintFramed(QPainter& painter, const QRect& target) const;
     void rebuildShownPicture();
     void clearReadout();
-    QImage framedPicture(QSize size) const;   // the framed picture painted on a clear canvas of `size`
-    QImage renderedPicture() const;   // the framed picture as this control paints it, at its current size
+    QImage framedPicture(QSize size) const; // the framed picture painted on a clear canvas of `size`
+    QImage renderedPicture() const;         // the framed picture as this control paints it, at its current size
     void revealWithEffects(const QImage& from);
 
     QString fileName_;
-    quint64 loadsStarted_ = 0;   // tells a load that a newer one took over while it ran
+    quint64 loadsStarted_ = 0; // tells a load that a newer one took over while it ran
     short errorCode_ = 0;
     pixora::LoadSettings load_;
-    QImage picture_;       // as loaded
-    QImage shown_;         // picture_ as painted (transparent colour cut out)
+    QImage picture_; // as loaded
+    QImage shown_;   // picture_ as painted (transparent colour cut out)
     int sizeMode_ = kSizeTile;
     bool showImage_ = true;
     FrameSettings frame_;
@@ -248,5 +248,5 @@ private:
     qint32 pixelColor_ = -1;
     PrintRect print_;
     EffectReveal* reveal_;
-    bool revealPending_ = false;   // a picture loaded while hidden is revealed when the control is shown
+    bool revealPending_ = false; // a picture loaded while hidden is revealed when the control is shown
 };

@@ -38,8 +38,8 @@ QFont fittedFont(const QFont& font, const QString& text, QSize box)
     return fitted;
 }
 
-QImage renderBoxText(const QString& text, const QFont& font, const QColor& colour, const QColor& background,
-                     QSize box, qreal devicePixelRatio)
+QImage renderBoxText(const QString& text, const QFont& font, const QColor& colour, const QColor& background, QSize box,
+                     qreal devicePixelRatio)
 {
     const QSize pixels(int(std::ceil(box.width() * devicePixelRatio)), int(std::ceil(box.height() * devicePixelRatio)));
     QImage image(pixels.expandedTo(QSize(1, 1)), QImage::Format_ARGB32_Premultiplied);

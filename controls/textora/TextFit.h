@@ -19,7 +19,7 @@ QFont fittedFont(const QFont& font, const QString& text, QSize box);
 
 // `text` in `colour` on `background`, wrapped and centred, as a picture of `box` logical pixels drawn at
 // `devicePixelRatio` physical pixels each, so that it stays sharp on high-density screens.
-QImage renderBoxText(const QString& text, const QFont& font, const QColor& colour, const QColor& background,
-                     QSize box, qreal devicePixelRatio);
+QImage renderBoxText(const QString& text, const QFont& font, const QColor& colour, const QColor& background, QSize box,
+                     qreal devicePixelRatio);
 
 } // namespace textora

@@ -53,20 +53,11 @@ void Textora::setDisplayColor(qint32 colour)
     }
 }
 
-void Textora::setTransitionGrain(int grain)
-{
-    transitionGrain_ = std::clamp(grain, kMinGrainPixels, kMaxGrainPixels);
-}
+void Textora::setTransitionGrain(int grain) { transitionGrain_ = std::clamp(grain, kMinGrainPixels, kMaxGrainPixels); }
 
-void Textora::setTransitionDelay(int delayMs)
-{
-    transitionDelay_ = std::clamp(delayMs, 0, kMaxDelayMs);
-}
+void Textora::setTransitionDelay(int delayMs) { transitionDelay_ = std::clamp(delayMs, 0, kMaxDelayMs); }
 
-void Textora::setHoldTime(int holdMs)
-{
-    holdTimeMs_ = std::max(holdMs, 0);
-}
+void Textora::setHoldTime(int holdMs) { holdTimeMs_ = std::max(holdMs, 0); }
 
 void Textora::setAnimationEnabled(bool enabled)
 {
@@ -74,10 +65,7 @@ void Textora::setAnimationEnabled(bool enabled)
     startOrStop();
 }
 
-bool Textora::mayAnimate() const
-{
-    return animationEnabled_ && isVisible();
-}
+bool Textora::mayAnimate() const { return animationEnabled_ && isVisible(); }
 
 void Textora::startOrStop()
 {
@@ -165,20 +153,14 @@ void Textora::paintEvent(QPaintEvent*)
     painter.drawText(rect(), textora::kBoxTextFlags, caption_);
 }
 
-QFont Textora::shownFont() const
-{
-    return textora::fittedFont(font(), caption_, size());
-}
+QFont Textora::shownFont() const { return textora::fittedFont(font(), caption_, size()); }
 
-QColor Textora::backgroundColour() const
-{
-    return palette().color(backgroundRole());
-}
+QColor Textora::backgroundColour() const { return palette().color(backgroundRole()); }
 
 QImage Textora::textPicture(qint32 colour) const
 {
-    return textora::renderBoxText(caption_, shownFont(), platform::colourFromValue(colour), backgroundColour(),
-                                  size(), devicePixelRatioF());
+    return textora::renderBoxText(caption_, shownFont(), platform::colourFromValue(colour), backgroundColour(), size(),
+                                  devicePixelRatioF());
 }
 
 QImage Textora::blankPicture() const

@@ -70,7 +70,7 @@ private:
 
     QString caption_;
     qint32 displayColor_ = 0;
-    qint32 shownColor_ = 0;  // the colour on screen; DisplayColor takes over at the next cycle
+    qint32 shownColor_ = 0; // the colour on screen; DisplayColor takes over at the next cycle
     int transitionEffect_ = int(effects::Effect::DoubleDiagTRBL);
     int transitionGrain_ = 4;
     int transitionDelay_ = 15;
@@ -78,7 +78,7 @@ private:
     bool animationEnabled_ = true;
 
     Phase phase_ = Phase::Idle;
-    bool blank_ = false;  // a run has begun and its first cycle has not brought the text on yet
+    bool blank_ = false; // a run has begun and its first cycle has not brought the text on yet
     QTimer cycleTimer_{this};
     effects::EffectAnimator* animator_;
 };

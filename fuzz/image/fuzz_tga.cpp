@@ -1,6 +1,6 @@
 // Feeds arbitrary bytes to the TGA decoder: it must never crash, hang or over-allocate.
-#include "ImageDecoder.h"
 #include "FuzzSupport.h"
+#include "ImageDecoder.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {

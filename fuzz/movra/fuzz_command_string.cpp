@@ -5,7 +5,8 @@
 #include <cstddef>
 #include <cstdint>
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
     const QString text = QString::fromUtf8(reinterpret_cast<const char*>(data), qsizetype(size));
     const movra::ParsedCommand parsed = movra::parseCommandString(text, {QStringLiteral("movie"), QString()});
     (void)parsed;

@@ -12,7 +12,7 @@ ColourSwatch::ColourSwatch(const QString& name, QWidget* parent) : QLabel(parent
     setFocusPolicy(Qt::NoFocus);
     setCursor(Qt::PointingHandCursor);
     QPalette pal = palette();
-    pal.setColor(QPalette::Window, Qt::red);   // the design colour until the dialog paints it
+    pal.setColor(QPalette::Window, Qt::red); // the design colour until the dialog paints it
     setPalette(pal);
 }
 

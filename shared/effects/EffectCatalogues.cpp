@@ -8,7 +8,7 @@ namespace {
 
 struct Row {
     const char* viewer;
-    const char* player;   // nullptr where the video player says the same
+    const char* player; // nullptr where the video player says the same
 };
 
 // clang-format off
@@ -164,8 +164,8 @@ QStringList dissolveModeList()
 
 QStringList transitionStyleList()
 {
-    return {QStringLiteral("0 - Solid"),          QStringLiteral("1 - Horizontal Line"),
-            QStringLiteral("2 - Vertical Line"),  QStringLiteral("3 - Downward Diagonal"),
+    return {QStringLiteral("0 - Solid"),           QStringLiteral("1 - Horizontal Line"),
+            QStringLiteral("2 - Vertical Line"),   QStringLiteral("3 - Downward Diagonal"),
             QStringLiteral("4 - Upward Diagonal"), QStringLiteral("5 - Cross"),
             QStringLiteral("6 - Diagonal Cross")};
 }

@@ -23,7 +23,7 @@ QStringList transitionStyleList();
 enum EffectListKind : qint16 {
     Full = 1,
     Dissolve = 2,
-    Wand = 3,   // the video player's request while the wand is on; the full list
+    Wand = 3, // the video player's request while the wand is on; the full list
 };
 
 // Empties `chooser` (and its selection) and appends the rows of `kind` in `wording`; selects nothing.

@@ -18,7 +18,8 @@ struct EffectField {
     const char* property;
     std::variant<qint16 EffectSettingsRecord::*, bool EffectSettingsRecord::*, qint32 EffectSettingsRecord::*> field;
 };
-#define EFFECT_FIELD(name) EffectField{#name, &EffectSettingsRecord::name}
+#define EFFECT_FIELD(name)                                                                                             \
+    EffectField { #name, &EffectSettingsRecord::name }
 
 // The fields in the order each program copies them from its control and back: the image viewer all twenty, the
 // transition colours and the transparency before the wand; the video player the wand before the transition
@@ -33,11 +34,11 @@ inline constexpr EffectField kViewerEffectOrder[] = {
     EFFECT_FIELD(WandColor),           EFFECT_FIELD(WandWidth),
 };
 inline constexpr EffectField kPlayerEffectOrder[] = {
-    EFFECT_FIELD(MainEffect),          EFFECT_FIELD(MainGrain),           EFFECT_FIELD(MainDelay),
-    EFFECT_FIELD(DissolveMode),        EFFECT_FIELD(DissolveEffect1),     EFFECT_FIELD(DissolveEffect2),
-    EFFECT_FIELD(DissolveEffect3),     EFFECT_FIELD(TransitionEnabled),   EFFECT_FIELD(TransitionEffect),
-    EFFECT_FIELD(TransitionGrain),     EFFECT_FIELD(TransitionDelay),     EFFECT_FIELD(TransitionStyle),
-    EFFECT_FIELD(WandEnabled),         EFFECT_FIELD(WandWidth),           EFFECT_FIELD(TransitionBackColor),
+    EFFECT_FIELD(MainEffect),          EFFECT_FIELD(MainGrain),         EFFECT_FIELD(MainDelay),
+    EFFECT_FIELD(DissolveMode),        EFFECT_FIELD(DissolveEffect1),   EFFECT_FIELD(DissolveEffect2),
+    EFFECT_FIELD(DissolveEffect3),     EFFECT_FIELD(TransitionEnabled), EFFECT_FIELD(TransitionEffect),
+    EFFECT_FIELD(TransitionGrain),     EFFECT_FIELD(TransitionDelay),   EFFECT_FIELD(TransitionStyle),
+    EFFECT_FIELD(WandEnabled),         EFFECT_FIELD(WandWidth),         EFFECT_FIELD(TransitionBackColor),
     EFFECT_FIELD(TransitionForeColor), EFFECT_FIELD(WandColor),
 };
 

@@ -12,8 +12,8 @@
 
 #include <QComboBox>
 #include <QKeyEvent>
-#include <QLineEdit>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QScrollBar>
 #include <algorithm>
@@ -185,9 +185,7 @@ void selectRow(QComboBox* box, int row)
 
 frmSelectEffect::frmSelectEffect(EffectSettingsRecord& settings, EffectDialogVariant variant, QWidget* parent,
                                  WindowPlacer placeWindow)
-    : QDialog(parent),
-      settings_(settings),
-      variant_(variant),
+    : QDialog(parent), settings_(settings), variant_(variant),
       wording_(variant == EffectDialogVariant::Viewer ? catalogue::Wording::Viewer : catalogue::Wording::Player),
       placeWindow_(placeWindow)
 {
@@ -237,19 +235,22 @@ void frmSelectEffect::buildMainFrame()
     const FrameRows& rows = variant_ == EffectDialogVariant::Viewer ? kViewerRows : kPlayerRows;
     frmMEffect = frame3D(this, "frmMEffect", QStringLiteral("Main Effect"), kLeftFrameLeft, kUpperFramesTop,
                          rows.mainFrameHeight);
-    QLabel* effect = captionLabel(frmMEffect, "lblMEffect", QStringLiteral("Effect"), kCaptionLeftTwips, rows.mainEffect + 60);
-    cbMEffect = chooser(inputPanel(frmMEffect, "pnlMEffect", kInputLeftTwips, rows.mainEffect, kInputWidthTwips,
-                                   kChooserHeightTwips),
-                        "cbMEffect", effect);
-    QLabel* grain = captionLabel(frmMEffect, "lblTitle", QStringLiteral("Grain Size"), kCaptionLeftTwips, rows.mainGrain + 30);
-    hsbMGrain = scrollBar(inputPanel(frmMEffect, "pnlMGrain", kInputLeftTwips, rows.mainGrain, kInputWidthTwips,
-                                     kScrollHeightTwips),
-                          "hsbMGrain", kGrainMin, kGrainMax, grain);
+    QLabel* effect =
+        captionLabel(frmMEffect, "lblMEffect", QStringLiteral("Effect"), kCaptionLeftTwips, rows.mainEffect + 60);
+    cbMEffect = chooser(
+        inputPanel(frmMEffect, "pnlMEffect", kInputLeftTwips, rows.mainEffect, kInputWidthTwips, kChooserHeightTwips),
+        "cbMEffect", effect);
+    QLabel* grain =
+        captionLabel(frmMEffect, "lblTitle", QStringLiteral("Grain Size"), kCaptionLeftTwips, rows.mainGrain + 30);
+    hsbMGrain = scrollBar(
+        inputPanel(frmMEffect, "pnlMGrain", kInputLeftTwips, rows.mainGrain, kInputWidthTwips, kScrollHeightTwips),
+        "hsbMGrain", kGrainMin, kGrainMax, grain);
     lblMGrain = valueLabel(frmMEffect, "lblMGrain", rows.mainGrain);
-    QLabel* delay = captionLabel(frmMEffect, "lblMDelay1", QStringLiteral("Delay"), kCaptionLeftTwips, rows.mainDelay + 30);
-    hsbMDelay = scrollBar(inputPanel(frmMEffect, "pnlMDelay", kInputLeftTwips, rows.mainDelay, kInputWidthTwips,
-                                     kScrollHeightTwips),
-                          "hsbMDelay", kDelayMin, kDelayMax, delay);
+    QLabel* delay =
+        captionLabel(frmMEffect, "lblMDelay1", QStringLiteral("Delay"), kCaptionLeftTwips, rows.mainDelay + 30);
+    hsbMDelay = scrollBar(
+        inputPanel(frmMEffect, "pnlMDelay", kInputLeftTwips, rows.mainDelay, kInputWidthTwips, kScrollHeightTwips),
+        "hsbMDelay", kDelayMin, kDelayMax, delay);
     lblMDelay = valueLabel(frmMEffect, "lblMDelay", rows.mainDelay);
 }
 
@@ -258,15 +259,17 @@ void frmSelectEffect::buildWandFrame()
     const FrameRows& rows = variant_ == EffectDialogVariant::Viewer ? kViewerRows : kPlayerRows;
     Frame3D3 = frame3D(this, "Frame3D3", QStringLiteral("Wand Effect"), kRightFrameLeft, kUpperFramesTop,
                        rows.mainFrameHeight);
-    QLabel* width = captionLabel(Frame3D3, "lblWWidthTitle", QStringLiteral("Width"), kCaptionLeftTwips, rows.wandWidth + 30);
-    hsbWWidth = scrollBar(inputPanel(Frame3D3, "Panel3D1", kInputLeftTwips, rows.wandWidth, kInputWidthTwips,
-                                     kScrollHeightTwips),
-                          "hsbWWidth", kWandWidthMin, kWandWidthMax, width);
+    QLabel* width =
+        captionLabel(Frame3D3, "lblWWidthTitle", QStringLiteral("Width"), kCaptionLeftTwips, rows.wandWidth + 30);
+    hsbWWidth = scrollBar(
+        inputPanel(Frame3D3, "Panel3D1", kInputLeftTwips, rows.wandWidth, kInputWidthTwips, kScrollHeightTwips),
+        "hsbWWidth", kWandWidthMin, kWandWidthMax, width);
     lblWWidth = valueLabel(Frame3D3, "lblWWidth", rows.wandWidth);
     captionLabel(Frame3D3, "lblWandColor", QStringLiteral("Wand Color"), kCaptionLeftTwips, rows.wandColour + 45);
     lblWColor = swatch(Frame3D3, "pnlWColor", "lblWColor", QStringLiteral("Wand Color"), kInputLeftTwips + 360,
                        rows.wandColour);
-    chkWEnabled = checkBox(Frame3D3, "chkWEnabled", QStringLiteral("Wand Enabled"), kInputLeftTwips, rows.wandEnabled, 2400);
+    chkWEnabled =
+        checkBox(Frame3D3, "chkWEnabled", QStringLiteral("Wand Enabled"), kInputLeftTwips, rows.wandEnabled, 2400);
     if (variant_ == EffectDialogVariant::Viewer) {
         lblNote = new QLabel(QStringLiteral("Note"), Frame3D3);
         lblNote->setObjectName(QStringLiteral("lblNote"));
@@ -283,19 +286,23 @@ void frmSelectEffect::buildTransitionFrame()
     frmTEffect = frame3D(this, "frmTEffect", QStringLiteral("Transition Effect"), kLeftFrameLeft, kLowerFramesTop,
                          kTransitionFrameHeight);
     QLabel* effect = captionLabel(frmTEffect, "lblTEffect", QStringLiteral("Effect"), kCaptionLeftTwips, 450);
-    cbTEffect = chooser(inputPanel(frmTEffect, "pnlTEffect", kInputLeftTwips, 390, kInputWidthTwips, kChooserHeightTwips),
-                        "cbTEffect", effect);
+    cbTEffect =
+        chooser(inputPanel(frmTEffect, "pnlTEffect", kInputLeftTwips, 390, kInputWidthTwips, kChooserHeightTwips),
+                "cbTEffect", effect);
     QLabel* grain = captionLabel(frmTEffect, "lblTGrainSize", QStringLiteral("Grain Size"), kCaptionLeftTwips, 870);
-    hsbTGrain = scrollBar(inputPanel(frmTEffect, "pnlTGrain", kInputLeftTwips, 840, kInputWidthTwips, kScrollHeightTwips),
-                          "hsbTGrain", kGrainMin, kGrainMax, grain);
+    hsbTGrain =
+        scrollBar(inputPanel(frmTEffect, "pnlTGrain", kInputLeftTwips, 840, kInputWidthTwips, kScrollHeightTwips),
+                  "hsbTGrain", kGrainMin, kGrainMax, grain);
     lblTGrain = valueLabel(frmTEffect, "lblTGrain", 840);
     QLabel* delay = captionLabel(frmTEffect, "lblTD", QStringLiteral("Delay"), kCaptionLeftTwips, 1320);
-    hsbTDelay = scrollBar(inputPanel(frmTEffect, "pnlTDelay", kInputLeftTwips, 1290, kInputWidthTwips, kScrollHeightTwips),
-                          "hsbTDelay", kDelayMin, kDelayMax, delay);
+    hsbTDelay =
+        scrollBar(inputPanel(frmTEffect, "pnlTDelay", kInputLeftTwips, 1290, kInputWidthTwips, kScrollHeightTwips),
+                  "hsbTDelay", kDelayMin, kDelayMax, delay);
     lblTDelay = valueLabel(frmTEffect, "lblTDelay", 1290);
     QLabel* style = captionLabel(frmTEffect, "lblTStyle", QStringLiteral("Style"), kCaptionLeftTwips, 1800);
-    cbTStyle = chooser(inputPanel(frmTEffect, "pnlTStyle", kInputLeftTwips, 1740, kInputWidthTwips, kChooserHeightTwips),
-                       "cbTStyle", style);
+    cbTStyle =
+        chooser(inputPanel(frmTEffect, "pnlTStyle", kInputLeftTwips, 1740, kInputWidthTwips, kChooserHeightTwips),
+                "cbTStyle", style);
     captionLabel(frmTEffect, "lblTBk", QStringLiteral("Background Color"), kCaptionLeftTwips, 2235);
     lblBColor = swatch(frmTEffect, "pnlBkColor", "lblBColor", QStringLiteral("Background Color"), 1800, 2190);
     captionLabel(frmTEffect, "lblTFr", QStringLiteral("Foreground Color"), kCaptionLeftTwips, 2625);
@@ -322,8 +329,8 @@ void frmSelectEffect::buildDissolveFrame()
         {"lblDEffect3", "Effect #3", "pnlDEffect3", "cbDEffect3", 2280, &cbDEffect3},
     };
     for (const Row& row : rows) {
-        QLabel* caption = captionLabel(frmDissolve, row.captionName, QLatin1String(row.caption), kCaptionLeftTwips,
-                                       row.top + 60);
+        QLabel* caption =
+            captionLabel(frmDissolve, row.captionName, QLatin1String(row.caption), kCaptionLeftTwips, row.top + 60);
         *row.box = chooser(inputPanel(frmDissolve, row.panelName, kDissolveInputLeftTwips, row.top, kInputWidthTwips,
                                       kChooserHeightTwips),
                            row.chooserName, caption);
@@ -345,7 +352,8 @@ void frmSelectEffect::buildBottomRow()
     lblTColor = new ColourSwatch(QStringLiteral("Transparent Color"), panel);
     lblTColor->setObjectName(QStringLiteral("lblTColor"));
     const QSize size = platform::twipsSize(kSwatchWidthTwips, kSwatchHeightTwips);
-    lblTColor->setGeometry(QRect(QPoint((panel->width() - size.width()) / 2, (panel->height() - size.height()) / 2), size));
+    lblTColor->setGeometry(
+        QRect(QPoint((panel->width() - size.width()) / 2, (panel->height() - size.height()) / 2), size));
     captionLabel(this, "Label1", QStringLiteral("Transparent Color"), 1440, 6435);
     chkQzEnabled = checkBox(this, "chkQzEnabled", QStringLiteral("Effect Generator Enabled"), 3900, 6330, 3000);
 }

@@ -34,7 +34,8 @@ public:
     // Creates the dialog, shows it modally (the viewer's maximized, the player's placed by `placeWindow`)
     // and returns when it has closed.
     static void showModal(QWidget* owner, EffectSettingsRecord& settings = EffectSettings,
-                          EffectDialogVariant variant = EffectDialogVariant::Viewer, WindowPlacer placeWindow = nullptr);
+                          EffectDialogVariant variant = EffectDialogVariant::Viewer,
+                          WindowPlacer placeWindow = nullptr);
 
 private:
     void buildWindow();

@@ -5,8 +5,8 @@
 #include "MakerDetails.h"
 #include "Pixora.h"
 #include "Textora.h"
-#include "TwipsLabel.h"
 #include "Twips.h"
+#include "TwipsLabel.h"
 
 #include <QEvent>
 #include <QKeyEvent>
@@ -21,18 +21,18 @@ constexpr double kHeightTwips = 4095;
 constexpr QRgb kLightGrey = qRgb(192, 192, 192);
 
 struct CycleLook {
-    qint32 displayColor;  // red + 256 × green + 65536 × blue
+    qint32 displayColor; // red + 256 × green + 65536 × blue
     int transitionEffect;
 };
 
 // What each cycle of the advertising text looks like, CycleStep 1 first.
 constexpr std::array<CycleLook, 6> kCycleLooks{{
-    {0x000000, 18},  // black
-    {0xFF00FF, 17},  // magenta
-    {0x00FFFF, 18},  // yellow
-    {0x000040, 17},  // dark red
-    {0xC0C0C0, 18},  // light grey
-    {0x00FF00, 17},  // green
+    {0x000000, 18}, // black
+    {0xFF00FF, 17}, // magenta
+    {0x00FFFF, 18}, // yellow
+    {0x000040, 17}, // dark red
+    {0xC0C0C0, 18}, // light grey
+    {0x00FF00, 17}, // green
 }};
 
 // The label control's design settings: quick enough to catch the eye, slow enough to read.
@@ -77,22 +77,22 @@ frmAbout::frmAbout(QWidget* parent)
     connect(qzOrder, &Textora::AnimationCycle, this, &frmAbout::qzOrderAnimationCycle);
 
     using info::Align;
-    lblVersion = info::twipsLabel(this, "lblVersion", QStringLiteral("Control Demo 4.0"), Align::Centre,
-                                  3945, 780, 1500, 195);
-    lblQzName = info::twipsLabel(this, "lblQzName", QStringLiteral("LUMORA Professional Edition"), Align::Centre,
-                                 3435, 540, 2625, 195);
+    lblVersion =
+        info::twipsLabel(this, "lblVersion", QStringLiteral("Control Demo 4.0"), Align::Centre, 3945, 780, 1500, 195);
+    lblQzName = info::twipsLabel(this, "lblQzName", QStringLiteral("LUMORA Professional Edition"), Align::Centre, 3435,
+                                 540, 2625, 195);
     lblTele = info::twipsLabel(this, "lblTele", QStringLiteral("TEL: ") + QLatin1String(maker::kInformationPhone),
                                Align::Left, 3885, 1305, 1770, 195);
-    lblCopyright = info::twipsLabel(this, "lblCopyright", QLatin1String(maker::kNotice), Align::Centre,
-                                    3405, 1050, 2640, 195);
+    lblCopyright =
+        info::twipsLabel(this, "lblCopyright", QLatin1String(maker::kNotice), Align::Centre, 3405, 1050, 2640, 195);
     lblCompuserve = info::twipsLabel(this, "lblCompuserve",
                                      QStringLiteral("CompuServe - GO ") + QLatin1String(maker::kForumKeyword),
                                      Align::Left, 3480, 2805, 2400, 195);
-    lblInternet = info::twipsLabel(this, "lblInternet",
-                                   QStringLiteral("Internet - ") + QLatin1String(maker::kWebAddress), Align::Left,
-                                   3240, 2520, 2940, 195);
-    lblFax = info::twipsLabel(this, "lblFax", QStringLiteral("FAX: ") + QLatin1String(maker::kFax), Align::Left,
-                              3885, 1560, 1770, 195);
+    lblInternet =
+        info::twipsLabel(this, "lblInternet", QStringLiteral("Internet - ") + QLatin1String(maker::kWebAddress),
+                         Align::Left, 3240, 2520, 2940, 195);
+    lblFax = info::twipsLabel(this, "lblFax", QStringLiteral("FAX: ") + QLatin1String(maker::kFax), Align::Left, 3885,
+                              1560, 1770, 195);
 
     qzAbout = new Pixora(this);
     qzAbout->setObjectName(QStringLiteral("qzAbout"));

@@ -35,5 +35,5 @@ private:
     QLabel* lblFax;
     Pixora* qzAbout;
 
-    int CycleStep = 0;  // 1..6 once the first cycle has begun
+    int CycleStep = 0; // 1..6 once the first cycle has begun
 };

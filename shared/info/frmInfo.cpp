@@ -92,7 +92,4 @@ void frmInfo::keyPressEvent(QKeyEvent* event)
     QDialog::keyPressEvent(event);
 }
 
-void frmInfo::Command1Click()
-{
-    accept();
-}
+void frmInfo::Command1Click() { accept(); }

@@ -37,7 +37,7 @@ private slots:
         effects::EffectParams params;
         params.MainEffect = 22;
         params.MainGrain = 4;
-        params.MainDelay = 0;   // every step shows
+        params.MainDelay = 0; // every step shows
         params.TransitionEnabled = true;
         params.TransitionEffect = 18;
         params.TransitionGrain = 16;
@@ -93,7 +93,7 @@ private slots:
         effects::EffectParams params;
         params.MainEffect = 3;
         params.MainGrain = 64;
-        params.MainDelay = -100;   // no pause at all
+        params.MainDelay = -100; // no pause at all
         const QImage to = filled(Qt::white);
         animator.start(filled(Qt::black), to, params);
         QVERIFY(finished.wait(5000));
@@ -123,7 +123,7 @@ private slots:
         effects::EffectAnimator animator;
         effects::EffectParams params;
         params.Transparent = true;
-        params.TransparentColor = 0x00FF00;   // green
+        params.TransparentColor = 0x00FF00; // green
         QImage to = filled(Qt::white);
         to.setPixel(3, 3, qRgb(0, 255, 0));
         animator.start(filled(Qt::black), to, params);

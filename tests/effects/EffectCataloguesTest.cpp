@@ -8,7 +8,7 @@ namespace {
 struct ExpectedRow {
     int number;
     const char* viewer;
-    const char* player;   // nullptr: the same text as the image viewer's
+    const char* player; // nullptr: the same text as the image viewer's
 };
 
 // The full effect list as the two programs word it.
@@ -126,7 +126,8 @@ const ExpectedRow kExpectedFull[] = {
     {110, "110 - Double Pass Implode", nullptr},
     {111, "111 - Double Pass Explode", nullptr},
     {112, "112 - Horiz. Interlace Slide", nullptr},
-    {113, "113 - Vert. Interlace Slide", nullptr},};
+    {113, "113 - Vert. Interlace Slide", nullptr},
+};
 
 const int kDissolveNoEffectRows[] = {11, 12, 24, 25, 46, 47, 48, 49, 54, 55};
 
@@ -163,10 +164,9 @@ private slots:
             const QString dissolveNoEffect = QStringLiteral("%1 - No Effect").arg(row.number);
             QCOMPARE(viewerFull[row.number], viewer);
             QCOMPARE(playerFull[row.number], player);
-            QCOMPARE(viewerDissolve[row.number],
-                     noEffectInDissolve ? dissolveNoEffect
-                     : row.number == 101 ? QStringLiteral("101 - Roll Right To Left")
-                                         : viewer);
+            QCOMPARE(viewerDissolve[row.number], noEffectInDissolve  ? dissolveNoEffect
+                                                 : row.number == 101 ? QStringLiteral("101 - Roll Right To Left")
+                                                                     : viewer);
             QCOMPARE(playerDissolve[row.number], noEffectInDissolve ? dissolveNoEffect : player);
         }
         QCOMPARE(viewerFull[51], QStringLiteral("51 - No Effect"));

@@ -39,8 +39,8 @@ TEST(EffectFrames, everyEffectStartsAtTheOldPictureAndEndsExactlyAtTheNewOne)
         const QImage a = noise(size, 1), b = noise(size, 2);
         for (int effect = 0; effect < effects::kEffectCount; ++effect) {
             for (const int grain : {1, 3, 256}) {
-                SCOPED_TRACE(
-                    testing::Message() << "effect " << effect << " grain " << grain << " size " << size.width());
+                SCOPED_TRACE(testing::Message()
+                             << "effect " << effect << " grain " << grain << " size " << size.width());
                 const int steps = stepCount(effect, size, grain);
                 if (isNoEffectRow(effect)) {
                     EXPECT_EQ(steps, 0);
@@ -160,29 +160,29 @@ TEST(EffectFrames, effectsRevealFromTheSidesTheirNamesSay)
     QImage black(size, QImage::Format_ARGB32_Premultiplied), white(size, QImage::Format_ARGB32_Premultiplied);
     black.fill(Qt::black);
     white.fill(Qt::white);
-    const Probe probes[] = {
-        {1, {10, 30}, true},  {1, {90, 30}, false},  // left to right
-        {2, {10, 30}, false}, {2, {90, 30}, true},
-        {3, {50, 5}, true},   {3, {50, 55}, false},  // top to bottom
-        {4, {50, 5}, false},  {4, {50, 55}, true},
-        {5, {2, 30}, true},   {5, {50, 30}, false},  // horizontal wipe in: edges first
-        {6, {2, 30}, false},  {6, {50, 30}, true},
-        {7, {50, 2}, true},   {7, {50, 30}, false},
-        {8, {50, 2}, false},  {8, {50, 30}, true},
-        {13, {2, 2}, true},   {13, {97, 57}, false}, // diagonal from the top-left corner
-        {16, {2, 2}, false},  {16, {97, 57}, true},
-        {22, {50, 30}, true}, {22, {1, 1}, false},   // explode: centre first
-        {23, {50, 30}, false}, {23, {1, 1}, true},
-        {26, {1, 1}, true},   {26, {50, 30}, false}, // corners out
-        {9, {50, 55}, true},  {9, {50, 5}, false},   // slide up: arrives from the bottom
-        {10, {50, 5}, true},  {10, {50, 55}, false},
-        {52, {95, 30}, true}, {52, {5, 30}, false},  // slide left: arrives from the right
-        {53, {5, 30}, true},  {53, {95, 30}, false},
-        {25, {50, 30}, true}, {25, {1, 1}, false},   // zoom in: grows from the centre
-        {24, {50, 30}, false}, {24, {1, 1}, true},   // zoom out: the old picture shrinks away
-        {72, {50, 30}, false}, {72, {1, 30}, true},  // semicircle in: from the middles of the sides
-        {73, {50, 30}, true},  {73, {1, 30}, false}, // semicircle out: from the centre to the sides
-    };
+    const Probe probes[] =
+        {
+            {1, {10, 30}, true},   {1, {90, 30}, false}, // left to right
+            {2, {10, 30}, false},  {2, {90, 30}, true},   {3, {50, 5}, true},
+            {3, {50, 55}, false}, // top to bottom
+            {4, {50, 5}, false},   {4, {50, 55}, true},   {5, {2, 30}, true},
+            {5, {50, 30}, false}, // horizontal wipe in: edges first
+            {6, {2, 30}, false},   {6, {50, 30}, true},   {7, {50, 2}, true},
+            {7, {50, 30}, false},  {8, {50, 2}, false},   {8, {50, 30}, true},
+            {13, {2, 2}, true},    {13, {97, 57}, false}, // diagonal from the top-left corner
+            {16, {2, 2}, false},   {16, {97, 57}, true},  {22, {50, 30}, true},
+            {22, {1, 1}, false}, // explode: centre first
+            {23, {50, 30}, false}, {23, {1, 1}, true},    {26, {1, 1}, true},
+            {26, {50, 30}, false},                      // corners out
+            {9, {50, 55}, true},   {9, {50, 5}, false}, // slide up: arrives from the bottom
+            {10, {50, 5}, true},   {10, {50, 55}, false}, {52, {95, 30}, true},
+            {52, {5, 30}, false}, // slide left: arrives from the right
+            {53, {5, 30}, true},   {53, {95, 30}, false}, {25, {50, 30}, true},
+            {25, {1, 1}, false},                         // zoom in: grows from the centre
+            {24, {50, 30}, false}, {24, {1, 1}, true},   // zoom out: the old picture shrinks away
+            {72, {50, 30}, false}, {72, {1, 30}, true},  // semicircle in: from the middles of the sides
+            {73, {50, 30}, true},  {73, {1, 30}, false}, // semicircle out: from the centre to the sides
+        };
     for (const Probe& probe : probes) {
         const int steps = stepCount(probe.effect, size, 1);
         const QImage frame = composeFrame(probe.effect, black, white, steps / 2, 1);
@@ -224,7 +224,7 @@ TEST(EffectFrames, doubleSlidesBringBothHalvesOfTheNewPictureInOverTheOldOne)
         SCOPED_TRACE(effect);
         const bool horizontal = effect == 80;
         const int half = (horizontal ? W : H) / 2;
-        const int p = half / 4;   // a quarter of the way, one pixel per step
+        const int p = half / 4; // a quarter of the way, one pixel per step
         const QImage frame = composeFrame(effect, a, b, p, 1);
         EXPECT_NEAR(shareOf(frame, a), 0.75, 0.01);
         // The leading edges are the inner edges of the new halves; the old picture waits in the middle.
@@ -269,9 +269,9 @@ TEST(EffectFrames, swirlsTurnAlongASpiralAtEveryGrain)
 TEST(EffectFrames, pushesMoveBothPicturesAndSlidesOnlyTheNewOne)
 {
     const QImage a = noise(kSize, 5), b = noise(kSize, 6);
-    const int shift = 10;   // grain 10, one step
-    const QImage push = composeFrame(54, a, b, 1, shift);   // push left
-    const QImage slide = composeFrame(52, a, b, 1, shift);  // slide left
+    const int shift = 10;                                  // grain 10, one step
+    const QImage push = composeFrame(54, a, b, 1, shift);  // push left
+    const QImage slide = composeFrame(52, a, b, 1, shift); // slide left
     EXPECT_EQ(push.pixel(0, 4), a.pixel(shift, 4));
     EXPECT_EQ(push.pixel(kSize.width() - shift, 4), b.pixel(0, 4));
     EXPECT_EQ(slide.pixel(0, 4), a.pixel(0, 4));
@@ -287,7 +287,7 @@ TEST(EffectFrames, wandRidesOnTheLeadingEdgeOfTheFirstEightEffectsOnly)
     wand.wandEnabled = true;
     wand.wandWidth = 3;
     wand.wandColor = Qt::red;
-    const QImage frame = composeFrame(1, black, white, 4, 5, wand);   // 20 pixels revealed
+    const QImage frame = composeFrame(1, black, white, 4, 5, wand); // 20 pixels revealed
     EXPECT_EQ(frame.pixel(19, 10), white.pixel(0, 0));
     for (const int x : {20, 21, 22})
         EXPECT_EQ(QColor(frame.pixel(x, 10)), QColor(Qt::red)) << x;
@@ -322,8 +322,9 @@ TEST(EffectFrames, transitionStylesPaintTheirPatternsInTheForeColourOnTheBackCol
             EXPECT_EQ(fore, 256);
         else
             EXPECT_TRUE(fore > 0 && back > 0) << style;
-        seen.insert(fill.cacheKey() == 0 ? 0 : qHash(QByteArray(reinterpret_cast<const char*>(fill.constBits()),
-                                                                 fill.sizeInBytes())));
+        seen.insert(fill.cacheKey() == 0
+                        ? 0
+                        : qHash(QByteArray(reinterpret_cast<const char*>(fill.constBits()), fill.sizeInBytes())));
     }
     EXPECT_EQ(seen.size(), std::size_t(effects::kTransitionStyleCount));
 }
@@ -350,11 +351,11 @@ TEST(EffectPlan, transitionThenDissolvePassesThenTheMainEffect)
     params.TransitionEnabled = true;
     params.TransitionEffect = 17;
     params.TransitionStyle = 5;
-    params.TransitionBackColor = 0x0000FF;   // red, the lowest byte
-    params.TransitionForeColor = 0xFF0000;   // blue
+    params.TransitionBackColor = 0x0000FF; // red, the lowest byte
+    params.TransitionForeColor = 0xFF0000; // blue
     params.DissolveMode = 3;
     params.DissolveEffect1 = 39;
-    params.DissolveEffect2 = 11;   // "No Effect" in the dissolve list
+    params.DissolveEffect2 = 11; // "No Effect" in the dissolve list
     params.DissolveEffect3 = 68;
     const auto phases = effects::planEffect(a, b, params);
     ASSERT_EQ(phases.size(), 5u);

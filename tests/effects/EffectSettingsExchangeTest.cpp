@@ -69,15 +69,16 @@ public:
 #undef RECORDED
 };
 
-const QStringList kViewerOrder{
-    "MainEffect",      "MainGrain",       "MainDelay",           "DissolveMode",        "DissolveEffect1",
-    "DissolveEffect2", "DissolveEffect3", "TransitionEnabled",   "TransitionEffect",    "TransitionGrain",
-    "TransitionDelay", "TransitionStyle", "TransitionBackColor", "TransitionForeColor", "EffectsEnabled",
-    "Transparent",     "TransparentColor", "WandEnabled",        "WandColor",           "WandWidth"};
-const QStringList kPlayerOrder{
-    "MainEffect",      "MainGrain",       "MainDelay",         "DissolveMode",     "DissolveEffect1", "DissolveEffect2",
-    "DissolveEffect3", "TransitionEnabled", "TransitionEffect", "TransitionGrain", "TransitionDelay", "TransitionStyle",
-    "WandEnabled",     "WandWidth",       "TransitionBackColor", "TransitionForeColor", "WandColor"};
+const QStringList kViewerOrder{"MainEffect",          "MainGrain",           "MainDelay",       "DissolveMode",
+                               "DissolveEffect1",     "DissolveEffect2",     "DissolveEffect3", "TransitionEnabled",
+                               "TransitionEffect",    "TransitionGrain",     "TransitionDelay", "TransitionStyle",
+                               "TransitionBackColor", "TransitionForeColor", "EffectsEnabled",  "Transparent",
+                               "TransparentColor",    "WandEnabled",         "WandColor",       "WandWidth"};
+const QStringList kPlayerOrder{"MainEffect",       "MainGrain",       "MainDelay",           "DissolveMode",
+                               "DissolveEffect1",  "DissolveEffect2", "DissolveEffect3",     "TransitionEnabled",
+                               "TransitionEffect", "TransitionGrain", "TransitionDelay",     "TransitionStyle",
+                               "WandEnabled",      "WandWidth",       "TransitionBackColor", "TransitionForeColor",
+                               "WandColor"};
 
 void fillDistinct(RecordingControl& c)
 {

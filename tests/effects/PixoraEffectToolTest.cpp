@@ -61,7 +61,8 @@ private slots:
             const Run run = runTool(c.options + QStringList{dir.filePath("a.png"), dir.filePath("b.png"), out});
             QCOMPARE(run.exitCode, 0);
             const int steps = effects::stepCount(c.effect, a.size(), c.grain);
-            const QImage expected = effects::composeFrame(c.effect, a, b, int(std::lround(c.progress * steps)), c.grain);
+            const QImage expected =
+                effects::composeFrame(c.effect, a, b, int(std::lround(c.progress * steps)), c.grain);
             QCOMPARE(QImage(out).convertToFormat(QImage::Format_ARGB32_Premultiplied), expected);
         }
     }
@@ -77,7 +78,7 @@ private slots:
         file.close();
         const QString out = dir.filePath("out.png");
         const QStringList cases[] = {
-            {a, b, out},                                            // no effect given
+            {a, b, out}, // no effect given
             {"--effect", "114", a, b, out},
             {"--effect", "-1", a, b, out},
             {"--effect", "seven", a, b, out},
@@ -85,7 +86,7 @@ private slots:
             {"--effect", "1", "--grain", "257", a, b, out},
             {"--effect", "1", "--progress", "1.5", a, b, out},
             {"--effect", "1", "--progress", "nan", a, b, out},
-            {"--effect", "1", a, b},                                // no output named
+            {"--effect", "1", a, b}, // no output named
             {"--effect", "1", junk, b, out},
             {"--effect", "1", a, dir.filePath("missing.png"), out},
             {"--effect", "1", a, b, dir.filePath("no/such/folder/out.png")},

@@ -1,8 +1,8 @@
+#include "frmSelectEffect.h"
 #include "Check3D.h"
 #include "ColourSwatch.h"
 #include "ColourValue.h"
 #include "Desktop.h"
-#include "frmSelectEffect.h"
 
 #include <QApplication>
 #include <QColorDialog>
@@ -134,7 +134,7 @@ private slots:
         dialog.show();
         chooseRow(dialog, "cbMEffect", 51);
         chooseRow(dialog, "cbTEffect", 5);
-        chooseRow(dialog, "cbDEffect1", 46);   // "46 - No Effect" keeps its own number
+        chooseRow(dialog, "cbDEffect1", 46); // "46 - No Effect" keeps its own number
         chooseRow(dialog, "cbDEffect2", 0);
         chooseRow(dialog, "cbDEffect3", 113);
         chooseRow(dialog, "cbDMode", 3);
@@ -181,7 +181,7 @@ private slots:
         QCOMPARE(settings.TransparentColor, 1 + 256 * 2 + 65536 * 3);
 
         const EffectSettingsRecord edited = settings;
-        dialog.close();   // the window's close command applies the edits just as OK does
+        dialog.close(); // the window's close command applies the edits just as OK does
         QVERIFY(settings == edited);
     }
 
@@ -225,7 +225,7 @@ private slots:
         box->setFocus();
         box->lineEdit()->selectAll();
         QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("3"));
-        QCOMPARE(box->lineEdit()->text(), QStringLiteral("3"));   // not completed to "3 - Top To Bottom"
+        QCOMPARE(box->lineEdit()->text(), QStringLiteral("3")); // not completed to "3 - Top To Bottom"
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Enter);
         QTest::mouseClick(child<QPushButton>(dialog, "cmdOK"), Qt::LeftButton);
         QCOMPARE(settings.MainEffect, qint16(37));
@@ -293,7 +293,7 @@ private slots:
         {
             frmSelectEffect dialog(settings);
             dialog.show();
-            clickSwatch(dialog, "lblFColor", std::nullopt);   // cancelled before any colour was confirmed
+            clickSwatch(dialog, "lblFColor", std::nullopt); // cancelled before any colour was confirmed
             QCOMPARE(settings.TransitionForeColor, 0);
             QCOMPARE(child<ColourSwatch>(dialog, "lblFColor")->palette().color(QPalette::Window), QColor(Qt::black));
             clickSwatch(dialog, "lblBColor", QColor(Qt::red));

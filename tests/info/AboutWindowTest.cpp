@@ -4,6 +4,7 @@
 #include "Textora.h"
 #include "frmAbout.h"
 
+#include "ModalDriver.h"
 #include <QApplication>
 #include <QLabel>
 #include <QPushButton>
@@ -12,7 +13,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
-#include "ModalDriver.h"
 #include <functional>
 
 namespace {
@@ -24,12 +24,12 @@ struct Look {
 };
 
 const QList<Look> kExpectedCycle{
-    {0x000000, 18},  // black
-    {0xFF00FF, 17},  // magenta
-    {0x00FFFF, 18},  // yellow
-    {0x000040, 17},  // dark red
-    {0xC0C0C0, 18},  // light grey
-    {0x00FF00, 17},  // green
+    {0x000000, 18}, // black
+    {0xFF00FF, 17}, // magenta
+    {0x00FFFF, 18}, // yellow
+    {0x000040, 17}, // dark red
+    {0xC0C0C0, 18}, // light grey
+    {0x00FF00, 17}, // green
 };
 
 Textora* orderText(frmAbout& about) { return about.findChild<Textora*>(QStringLiteral("qzOrder")); }
@@ -132,7 +132,7 @@ void AboutWindowTest::colourAndEffectFollowTheCycle()
     QFETCH(int, notifications);
     QFETCH(qint32, colour);
     QFETCH(int, effect);
-    frmAbout about;  // not shown: only the notifications sent here reach the window
+    frmAbout about; // not shown: only the notifications sent here reach the window
     Textora* label = orderText(about);
     for (int i = 0; i < notifications; ++i)
         emit label->AnimationCycle();

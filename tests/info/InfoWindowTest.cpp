@@ -1,14 +1,14 @@
 #include "Panel3D.h"
 #include "frmInfo.h"
 
-#include <functional>
+#include "ModalDriver.h"
 #include <QFontMetricsF>
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
-#include "ModalDriver.h"
+#include <functional>
 
 namespace {
 
@@ -86,9 +86,9 @@ void InfoWindowTest::wholePageVisible()
     frmInfo info;
 
     QLabel* label = pageLabel(info);
-    const QRectF needed = QFontMetricsF(label->font()).boundingRect(QRectF(label->contentsRect()),
-                                                                    int(label->alignment()) | Qt::TextWordWrap,
-                                                                    label->text());
+    const QRectF needed =
+        QFontMetricsF(label->font())
+            .boundingRect(QRectF(label->contentsRect()), int(label->alignment()) | Qt::TextWordWrap, label->text());
     QVERIFY2(needed.height() <= label->contentsRect().height(),
              qPrintable(QStringLiteral("%1 > %2").arg(needed.height()).arg(label->contentsRect().height())));
 }

@@ -1,6 +1,6 @@
+#include "Textora.h"
 #include "EffectAnimator.h"
 #include "TextFit.h"
-#include "Textora.h"
 
 #include <QAccessible>
 #include <QFontMetricsF>
@@ -50,8 +50,8 @@ int pixelsNear(const QImage& image, QColor colour)
     for (int y = 0; y < rgb.height(); ++y)
         for (int x = 0; x < rgb.width(); ++x) {
             const QColor c = rgb.pixelColor(x, y);
-            if (qAbs(c.red() - colour.red()) < 40 && qAbs(c.green() - colour.green()) < 40
-                && qAbs(c.blue() - colour.blue()) < 40)
+            if (qAbs(c.red() - colour.red()) < 40 && qAbs(c.green() - colour.green()) < 40 &&
+                qAbs(c.blue() - colour.blue()) < 40)
                 ++count;
         }
     return count;
@@ -79,7 +79,7 @@ void TextoraTest::cyclesRunWhileShownAndEnabled()
     ShownLabel shown;
     QSignalSpy cycles(shown.label, &Textora::AnimationCycle);
     QTest::qWait(20);
-    QCOMPARE(cycles.count(), 0);  // nothing runs before the control is shown
+    QCOMPARE(cycles.count(), 0); // nothing runs before the control is shown
     shown.show();
     QTRY_VERIFY_WITH_TIMEOUT(cycles.count() >= 3, 3000);
 }
@@ -124,7 +124,7 @@ void TextoraTest::stoppingLeavesNothingRunning()
 
 void TextoraTest::hostChoosesColourAtCycleStart()
 {
-    ShownLabel shown(60000);  // holds the first cycle's text for the rest of the test
+    ShownLabel shown(60000); // holds the first cycle's text for the rest of the test
     const QColor red(255, 0, 0);
     connect(shown.label, &Textora::AnimationCycle, shown.label, [&] { shown.label->setDisplayColor(0x0000FF); });
     QSignalSpy cycles(shown.label, &Textora::AnimationCycle);
@@ -210,8 +210,8 @@ void TextoraTest::fittedFontKeepsTextInsideItsBox()
     const QFont fitted = textora::fittedFont(font, kText, box);
     QCOMPARE(fitted.pointSizeF() < points, shrinks);
     QVERIFY(fitted.pointSizeF() >= textora::kMinimumPointSize);
-    const QRectF needed = QFontMetricsF(fitted).boundingRect(QRectF(QPointF(0, 0), QSizeF(box)),
-                                                             textora::kBoxTextFlags, kText);
+    const QRectF needed =
+        QFontMetricsF(fitted).boundingRect(QRectF(QPointF(0, 0), QSizeF(box)), textora::kBoxTextFlags, kText);
     QVERIFY2(needed.height() <= box.height(), qPrintable(QString::number(needed.height())));
 }
 

@@ -29,10 +29,7 @@ void ViewerInfoCommandsTest::init()
     QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
 }
 
-void ViewerInfoCommandsTest::cleanup()
-{
-    window_.reset();
-}
+void ViewerInfoCommandsTest::cleanup() { window_.reset(); }
 
 void ViewerInfoCommandsTest::imageHiddenWhileOpen_data()
 {
@@ -42,8 +39,12 @@ void ViewerInfoCommandsTest::imageHiddenWhileOpen_data()
     QTest::addColumn<bool>("imageShown");
     for (bool shown : {true, false}) {
         const char* state = shown ? "image shown" : "no image";
-        QTest::addRow("About, %s", state) << "mnuAbout" << "frmAbout" << "cmdOK" << shown;
-        QTest::addRow("Info, %s", state) << "mnuInfo" << "frmInfo" << "Command1" << shown;
+        QTest::addRow("About, %s", state) << "mnuAbout"
+                                          << "frmAbout"
+                                          << "cmdOK" << shown;
+        QTest::addRow("Info, %s", state) << "mnuInfo"
+                                         << "frmInfo"
+                                         << "Command1" << shown;
     }
 }
 
@@ -68,11 +69,13 @@ void ViewerInfoCommandsTest::imageHiddenWhileOpen()
     bool opened = false;
     bool imageVisibleWhileOpen = true;
     const QByteArray className = windowClass.toLatin1();
-    answerNextModal([&](QWidget* modal) {
-        opened = true;
-        imageVisibleWhileOpen = pixo->isVisible();
-        modal->findChild<QPushButton*>(okButton)->click();
-    }, className.constData());
+    answerNextModal(
+        [&](QWidget* modal) {
+            opened = true;
+            imageVisibleWhileOpen = pixo->isVisible();
+            modal->findChild<QPushButton*>(okButton)->click();
+        },
+        className.constData());
     window_->findChild<QAction*>(command)->trigger();
 
     QVERIFY(opened);

@@ -13,18 +13,19 @@
 using namespace movra;
 
 namespace {
-const QString kClip = QStringLiteral(LUMORA_TESTDATA_DIR "/video/avi_mjpeg_pcm16.avi");   // 3 s, PCM
+const QString kClip = QStringLiteral(LUMORA_TESTDATA_DIR "/video/avi_mjpeg_pcm16.avi"); // 3 s, PCM
 constexpr int kDeviceRate = 48000;
 constexpr int kDeviceChannels = 2;
 constexpr int kBytesPerFrame = kDeviceChannels * 2;
 
 struct DrainedSound {
-    int64_t firstUs = -1;          // media time of the first byte
-    std::vector<int16_t> left;     // left channel, as the device would play it
+    int64_t firstUs = -1;      // media time of the first byte
+    std::vector<int16_t> left; // left channel, as the device would play it
 };
 
 // Seeks to startUs and drains the ring until the sound ends.
-DrainedSound drainFrom(int64_t startUs, int speedPermille) {
+DrainedSound drainFrom(int64_t startUs, int speedPermille)
+{
     DrainedSound sound;
     ProbeResult probe = probeMedia(kClip);
     FormatPtr format;
@@ -78,7 +79,8 @@ DrainedSound drainFrom(int64_t startUs, int speedPermille) {
 // Index of the first sample from `from` on where the tone turns into the beep, found by counting
 // zero crossings in 5 ms windows: at normal speed the 440 Hz tone crosses about 4.4 times and the
 // 880 Hz beep 8.8 times; at double speed both count twice as many.
-int64_t firstBeepSample(const std::vector<int16_t>& left, int minCrossings, size_t from = 0) {
+int64_t firstBeepSample(const std::vector<int16_t>& left, int minCrossings, size_t from = 0)
+{
     const int window = kDeviceRate / 200;
     for (size_t start = from; start + window < left.size(); start += window / 4) {
         int crossings = 0;
@@ -98,7 +100,8 @@ private slots:
     void doubleSpeedHalvesTheSound();
 };
 
-void AudioPathTest::soundAfterASeekStartsThereAndKeepsTime() {
+void AudioPathTest::soundAfterASeekStartsThereAndKeepsTime()
+{
     const DrainedSound sound = drainFrom(1500000, 1000);
     QVERIFY(!sound.left.empty());
     QVERIFY2(std::abs(sound.firstUs - 1500000) < 1000, qPrintable(QString::number(sound.firstUs)));
@@ -110,7 +113,8 @@ void AudioPathTest::soundAfterASeekStartsThereAndKeepsTime() {
     QVERIFY2(std::abs(beepMs - 2000) < 10, qPrintable(QString::number(beepMs)));
 }
 
-void AudioPathTest::doubleSpeedHalvesTheSound() {
+void AudioPathTest::doubleSpeedHalvesTheSound()
+{
     const DrainedSound sound = drainFrom(0, 2000);
     // Three seconds of sound play in one and a half; each device sample carries twice the media time.
     QVERIFY(std::abs(int64_t(sound.left.size()) - kDeviceRate * 3 / 2) < kDeviceRate / 50);

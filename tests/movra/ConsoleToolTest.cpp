@@ -12,7 +12,8 @@ private slots:
     void printsOneStatusLinePerInputLine();
 };
 
-void ConsoleToolTest::printsOneStatusLinePerInputLine() {
+void ConsoleToolTest::printsOneStatusLinePerInputLine()
+{
     QTemporaryDir folder;
     const QString grab = folder.filePath("frame.png");
     QProcess console;
@@ -20,21 +21,9 @@ void ConsoleToolTest::printsOneStatusLinePerInputLine() {
                   {QStringLiteral(LUMORA_TESTDATA_DIR "/video/mov_h264_12.5fps.mov")});
     QVERIFY(console.waitForStarted());
     const QStringList script{
-        "open",
-        "status length",
-        ":set TimeFormat 1",
-        "status length",
-        ":set TimeFormat 0",
-        ":set To 21",
-        ":command 14",
-        ":grab " + grab,
-        ":set Speed 2000",
-        "play from 40 to 45",
-        ":wait 600",
-        "bogus words",
-        ":set Colour 3",
-        ":set Speed 5000",
-        ":wait 10",
+        "open",       "status length", ":set TimeFormat 1", "status length",   ":set TimeFormat 0",
+        ":set To 21", ":command 14",   ":grab " + grab,     ":set Speed 2000", "play from 40 to 45",
+        ":wait 600",  "bogus words",   ":set Colour 3",     ":set Speed 5000", ":wait 10",
     };
     console.write(script.join(u'\n').toUtf8() + '\n');
     console.closeWriteChannel();
@@ -59,7 +48,7 @@ void ConsoleToolTest::printsOneStatusLinePerInputLine() {
     // A tool line reports its own outcome, not the failure of the command before it.
     QCOMPARE(field(12, 1), QStringLiteral("0"));
     QCOMPARE(field(12, 2), QString());
-    QCOMPARE(field(13, 1), QStringLiteral("15"));   // the control refuses the speed
+    QCOMPARE(field(13, 1), QStringLiteral("15")); // the control refuses the speed
     QCOMPARE(field(14, 1), QStringLiteral("0"));
     QVERIFY(console.readAllStandardError().contains(":set knows"));
 }

@@ -4,19 +4,20 @@
 #include "Player.h"
 #include "VideoCorpus.h"
 
+#include "SimulatedSoundDevice.h"
 #include <QFile>
 #include <QRandomGenerator>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
-#include "SimulatedSoundDevice.h"
 
 using movra::MediaError;
 using movra::Player;
 
 namespace {
 // A seek returns at once; its picture follows.
-bool seekAndWait(Player& player, int64_t timeUs) {
+bool seekAndWait(Player& player, int64_t timeUs)
+{
     return player.seek(timeUs) == MediaError::None && player.waitForPicture(10000);
 }
 } // namespace
@@ -44,19 +45,22 @@ private:
     void clipsWhere(const QString& expect);
 };
 
-void MediaFilesTest::initTestCase() {
+void MediaFilesTest::initTestCase()
+{
     useSimulatedSoundDevice();
     QVERIFY2(!readVideoCorpus().isEmpty(), "video manifest not found");
 }
 
-void MediaFilesTest::clipsWhere(const QString& expect) {
+void MediaFilesTest::clipsWhere(const QString& expect)
+{
     QTest::addColumn<CorpusClip>("clip");
     for (const CorpusClip& clip : readVideoCorpus())
         if (clip.expect == expect)
             QTest::newRow(qPrintable(clip.name)) << clip;
 }
 
-void MediaFilesTest::playableClipOpensWithManifestFacts() {
+void MediaFilesTest::playableClipOpensWithManifestFacts()
+{
     QFETCH(CorpusClip, clip);
     Player player;
     QCOMPARE(player.open(clip.path), MediaError::None);
@@ -67,7 +71,8 @@ void MediaFilesTest::playableClipOpensWithManifestFacts() {
     QCOMPARE(readBarcode(player.currentImage()), 0);
 }
 
-void MediaFilesTest::seekShowsExactlyTheFrameAsked() {
+void MediaFilesTest::seekShowsExactlyTheFrameAsked()
+{
     QFETCH(CorpusClip, clip);
     Player player;
     QCOMPARE(player.open(clip.path), MediaError::None);
@@ -85,7 +90,8 @@ void MediaFilesTest::seekShowsExactlyTheFrameAsked() {
     }
 }
 
-void MediaFilesTest::forwardStepsLandExactly() {
+void MediaFilesTest::forwardStepsLandExactly()
+{
     // Short steps forward go on decoding from where the decoder stands instead of starting again at the
     // keyframe; each must still show exactly the frame asked for.
     QFETCH(CorpusClip, clip);
@@ -104,7 +110,8 @@ void MediaFilesTest::forwardStepsLandExactly() {
 // One keyframe for 100 frames of 1080p: seeks far into it take a while to decode.
 const QString kOneKeyframeClip = QStringLiteral(LUMORA_TESTDATA_DIR "/video/mov_h264_1080p_onekey.mov");
 
-void MediaFilesTest::newerSeekSupersedesOneStillDecoding() {
+void MediaFilesTest::newerSeekSupersedesOneStillDecoding()
+{
     Player player;
     QCOMPARE(player.open(kOneKeyframeClip), MediaError::None);
     QSignalSpy shown(&player, &Player::frameShown);
@@ -119,7 +126,8 @@ void MediaFilesTest::newerSeekSupersedesOneStillDecoding() {
     QCOMPARE(shown.count(), 1);
 }
 
-void MediaFilesTest::steppingBackWithinTheGroupNeedsNoDecoding() {
+void MediaFilesTest::steppingBackWithinTheGroupNeedsNoDecoding()
+{
     Player player;
     QCOMPARE(player.open(kOneKeyframeClip), MediaError::None);
     QVERIFY(seekAndWait(player, player.info().frames.timeUs(80)));
@@ -137,11 +145,12 @@ void MediaFilesTest::steppingBackWithinTheGroupNeedsNoDecoding() {
     QSignalSpy ended(&player, &Player::endReached);
     player.play(player.info().frames.timeUs(74));
     QVERIFY(ended.wait(10000));
-    QVERIFY(player.waitForPicture(10000));   // a late decoder catches up with a seek to the end
+    QVERIFY(player.waitForPicture(10000)); // a late decoder catches up with a seek to the end
     QCOMPARE(readBarcode(player.currentImage()), 74);
 }
 
-void MediaFilesTest::refusedClipGivesError() {
+void MediaFilesTest::refusedClipGivesError()
+{
     QFETCH(CorpusClip, clip);
     Player player;
     const MediaError error = player.open(clip.path);
@@ -151,7 +160,8 @@ void MediaFilesTest::refusedClipGivesError() {
     QVERIFY(player.currentImage().isNull());
 }
 
-void MediaFilesTest::damagedClipOpensOrFailsCleanly() {
+void MediaFilesTest::damagedClipOpensOrFailsCleanly()
+{
     QFETCH(CorpusClip, clip);
     Player player;
     if (player.open(clip.path) != MediaError::None) {
@@ -176,7 +186,8 @@ void MediaFilesTest::damagedClipOpensOrFailsCleanly() {
     QVERIFY(!player.currentImage().isNull());
 }
 
-void MediaFilesTest::garbageMidStreamPlaysThrough_data() {
+void MediaFilesTest::garbageMidStreamPlaysThrough_data()
+{
     QTest::addColumn<QString>("name");
     QTest::newRow("h264") << "mov_h264_29.97fps.mov";
     QTest::newRow("mjpeg") << "avi_mjpeg_pcm16.avi";
@@ -185,7 +196,8 @@ void MediaFilesTest::garbageMidStreamPlaysThrough_data() {
 
 // Decode errors in the middle of a file: what can be decoded plays, seeks still answer, and the
 // end is reached.
-void MediaFilesTest::garbageMidStreamPlaysThrough() {
+void MediaFilesTest::garbageMidStreamPlaysThrough()
+{
     QFETCH(QString, name);
     QFile source(QStringLiteral(LUMORA_TESTDATA_DIR "/video/") + name);
     QVERIFY(source.open(QIODevice::ReadOnly));
@@ -201,7 +213,7 @@ void MediaFilesTest::garbageMidStreamPlaysThrough() {
 
     Player player;
     if (player.open(damaged.fileName()) != MediaError::None)
-        return;   // refusing it outright is fine too
+        return; // refusing it outright is fine too
     const int count = player.info().frames.count();
     for (int frame = 0; frame < count; frame += 7)
         player.seek(player.info().frames.timeUs(frame));

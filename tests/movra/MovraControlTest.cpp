@@ -4,18 +4,19 @@
 #include "Movra.h"
 #include "VideoCorpus.h"
 
+#include "SimulatedSoundDevice.h"
 #include <QMetaProperty>
 #include <QSignalSpy>
 #include <QTest>
-#include "SimulatedSoundDevice.h"
 
 namespace {
-const QString kClip25fps = QStringLiteral(LUMORA_TESTDATA_DIR "/video/avi_noaudio.avi");        // 50 frames
-const QString kClip12fps = QStringLiteral(LUMORA_TESTDATA_DIR "/video/mov_h264_12.5fps.mov");   // 50 frames, 4 s
-const QString kClipSound = QStringLiteral(LUMORA_TESTDATA_DIR "/video/avi_mjpeg_pcm16.avi");    // 75 frames, 3 s
+const QString kClip25fps = QStringLiteral(LUMORA_TESTDATA_DIR "/video/avi_noaudio.avi");      // 50 frames
+const QString kClip12fps = QStringLiteral(LUMORA_TESTDATA_DIR "/video/mov_h264_12.5fps.mov"); // 50 frames, 4 s
+const QString kClipSound = QStringLiteral(LUMORA_TESTDATA_DIR "/video/avi_mjpeg_pcm16.avi");  // 75 frames, 3 s
 constexpr int kPlaybackTimeoutMs = 5000;
 
-void openClip(Movra& movra, const QString& path) {
+void openClip(Movra& movra, const QString& path)
+{
     movra.setFileName(path);
     movra.setCommand(Movra::kOpen);
     QCOMPARE(movra.ErrorCode(), int(movra::MediaError::None));
@@ -48,17 +49,38 @@ private slots:
     void rotatedClipIsShownTurned();
 };
 
-void MovraControlTest::settingsReadBackAsWritten() {
+void MovraControlTest::settingsReadBackAsWritten()
+{
     Movra movra;
-    const QList<QPair<const char*, QVariant>> settings{
-        {"FileName", QStringLiteral("/some/where/clip.mov")}, {"DeviceType", 1}, {"From", 12}, {"To", 345},
-        {"TimeFormat", 1}, {"Notify", true}, {"AutoPlay", false}, {"Repeat", true}, {"Mute", true},
-        {"EffectsEnabled", true}, {"Speed", 10}, {"WaveVolume", 32768},
-        {"MainEffect", 57}, {"MainGrain", 8}, {"MainDelay", 3}, {"TransitionEnabled", true},
-        {"TransitionEffect", 113}, {"TransitionGrain", 4}, {"TransitionDelay", 9}, {"TransitionStyle", 6},
-        {"TransitionBackColor", 0x00123456u}, {"TransitionForeColor", 0x00abcdefu}, {"DissolveMode", 3},
-        {"DissolveEffect1", 11}, {"DissolveEffect2", 22}, {"DissolveEffect3", 33}, {"WandEnabled", true},
-        {"WandWidth", 7}, {"WandColor", 0x00ff8000u}};
+    const QList<QPair<const char*, QVariant>> settings{{"FileName", QStringLiteral("/some/where/clip.mov")},
+                                                       {"DeviceType", 1},
+                                                       {"From", 12},
+                                                       {"To", 345},
+                                                       {"TimeFormat", 1},
+                                                       {"Notify", true},
+                                                       {"AutoPlay", false},
+                                                       {"Repeat", true},
+                                                       {"Mute", true},
+                                                       {"EffectsEnabled", true},
+                                                       {"Speed", 10},
+                                                       {"WaveVolume", 32768},
+                                                       {"MainEffect", 57},
+                                                       {"MainGrain", 8},
+                                                       {"MainDelay", 3},
+                                                       {"TransitionEnabled", true},
+                                                       {"TransitionEffect", 113},
+                                                       {"TransitionGrain", 4},
+                                                       {"TransitionDelay", 9},
+                                                       {"TransitionStyle", 6},
+                                                       {"TransitionBackColor", 0x00123456u},
+                                                       {"TransitionForeColor", 0x00abcdefu},
+                                                       {"DissolveMode", 3},
+                                                       {"DissolveEffect1", 11},
+                                                       {"DissolveEffect2", 22},
+                                                       {"DissolveEffect3", 33},
+                                                       {"WandEnabled", true},
+                                                       {"WandWidth", 7},
+                                                       {"WandColor", 0x00ff8000u}};
     for (const auto& [name, value] : settings)
         QVERIFY2(movra.setProperty(name, value), name);
     for (const auto& [name, value] : settings)
@@ -66,7 +88,8 @@ void MovraControlTest::settingsReadBackAsWritten() {
     QCOMPARE(movra.ErrorCode(), int(movra::MediaError::None));
 }
 
-void MovraControlTest::refusedSettingsKeepTheirValue_data() {
+void MovraControlTest::refusedSettingsKeepTheirValue_data()
+{
     QTest::addColumn<QByteArray>("name");
     QTest::addColumn<int>("refused");
     QTest::newRow("speed zero") << QByteArray("Speed") << 0;
@@ -77,7 +100,8 @@ void MovraControlTest::refusedSettingsKeepTheirValue_data() {
     QTest::newRow("device type") << QByteArray("DeviceType") << 7;
 }
 
-void MovraControlTest::refusedSettingsKeepTheirValue() {
+void MovraControlTest::refusedSettingsKeepTheirValue()
+{
     QFETCH(QByteArray, name);
     QFETCH(int, refused);
     Movra movra;
@@ -88,15 +112,17 @@ void MovraControlTest::refusedSettingsKeepTheirValue() {
     QCOMPARE(movra.property(name), before);
 }
 
-void MovraControlTest::commandsNeedAnOpenFile_data() {
+void MovraControlTest::commandsNeedAnOpenFile_data()
+{
     QTest::addColumn<int>("code");
-    for (int code : {Movra::kCue, Movra::kPause, Movra::kPlay, Movra::kPlayFromStart, Movra::kResume, Movra::kStop,
-                     Movra::kSeekEnd, Movra::kSeekStart, Movra::kSeekTo, Movra::kPlayFromTo, Movra::kPlayFrom,
-                     Movra::kPlayTo})
+    for (int code :
+         {Movra::kCue, Movra::kPause, Movra::kPlay, Movra::kPlayFromStart, Movra::kResume, Movra::kStop,
+          Movra::kSeekEnd, Movra::kSeekStart, Movra::kSeekTo, Movra::kPlayFromTo, Movra::kPlayFrom, Movra::kPlayTo})
         QTest::newRow(qPrintable(QString::number(code))) << code;
 }
 
-void MovraControlTest::commandsNeedAnOpenFile() {
+void MovraControlTest::commandsNeedAnOpenFile()
+{
     QFETCH(int, code);
     Movra movra;
     movra.setCommand(code);
@@ -106,25 +132,28 @@ void MovraControlTest::commandsNeedAnOpenFile() {
     QCOMPARE(movra.Command(), code);
 }
 
-void MovraControlTest::invalidCodesAreRefused_data() {
+void MovraControlTest::invalidCodesAreRefused_data()
+{
     QTest::addColumn<int>("code");
-    for (int code : {0, 9, 18, -1})   // numbers no command has
+    for (int code : {0, 9, 18, -1}) // numbers no command has
         QTest::newRow(qPrintable(QString::number(code))) << code;
 }
 
-void MovraControlTest::invalidCodesAreRefused() {
+void MovraControlTest::invalidCodesAreRefused()
+{
     QFETCH(int, code);
     Movra movra;
     movra.setCommand(code);
     QCOMPARE(movra.ErrorCode(), int(movra::MediaError::InvalidCommandCode));
 }
 
-void MovraControlTest::openReportsStatusAtOnce() {
+void MovraControlTest::openReportsStatusAtOnce()
+{
     Movra movra;
-    movra.setCommand(Movra::kClose);            // closing with nothing open is harmless
+    movra.setCommand(Movra::kClose); // closing with nothing open is harmless
     QCOMPARE(movra.ErrorCode(), int(movra::MediaError::None));
     movra.setCommand(Movra::kOpen);
-    QCOMPARE(movra.ErrorCode(), int(movra::MediaError::NoFileName));             // no file name yet
+    QCOMPARE(movra.ErrorCode(), int(movra::MediaError::NoFileName)); // no file name yet
     movra.setFileName(kClip12fps);
     movra.setCommand(Movra::kOpenCue);
     QCOMPARE(movra.ErrorCode(), int(movra::MediaError::None));
@@ -132,7 +161,7 @@ void MovraControlTest::openReportsStatusAtOnce() {
     QCOMPARE(movra.Length(), 50);
     QCOMPARE(movra.Position(), 0);
     QCOMPARE(movra.StartPosition(), 0);
-    QTRY_COMPARE(readBarcode(movra.shownFrame()), 0);  // the picture follows the status
+    QTRY_COMPARE(readBarcode(movra.shownFrame()), 0); // the picture follows the status
     movra.setTimeFormat(Movra::kTimeFormatMilliseconds);
     QCOMPARE(movra.Length(), 4000);
     movra.setCommand(Movra::kClose);
@@ -141,7 +170,8 @@ void MovraControlTest::openReportsStatusAtOnce() {
     QVERIFY(movra.shownFrame().isNull());
 }
 
-void MovraControlTest::seekCommandsShowTheExactFrame() {
+void MovraControlTest::seekCommandsShowTheExactFrame()
+{
     Movra movra;
     openClip(movra, kClip12fps);
     movra.setTo(37);
@@ -168,19 +198,21 @@ void MovraControlTest::seekCommandsShowTheExactFrame() {
 }
 
 // The AVI lost its index with its last 20 %: its frames are counted beside the caller.
-void MovraControlTest::fileWithoutIndexReportsOpeningUntilItsLengthIsKnown() {
+void MovraControlTest::fileWithoutIndexReportsOpeningUntilItsLengthIsKnown()
+{
     Movra movra;
     openClip(movra, QStringLiteral(LUMORA_TESTDATA_DIR "/video/broken/truncated_80pct.avi"));
     QCOMPARE(movra.Mode(), QStringLiteral("opening"));
     QTRY_COMPARE_WITH_TIMEOUT(movra.Mode(), QStringLiteral("stopped"), kPlaybackTimeoutMs);
     QCOMPARE(movra.Length(), 81);
-    movra.setTo(79);                            // frame 80 is cut short
+    movra.setTo(79); // frame 80 is cut short
     movra.setCommand(Movra::kSeekTo);
     QCOMPARE(movra.Position(), 79);
     QTRY_COMPARE(readBarcode(movra.shownFrame()), 79);
 }
 
-void MovraControlTest::playFromToStopsAtTo() {
+void MovraControlTest::playFromToStopsAtTo()
+{
     Movra movra;
     openClip(movra, kClip25fps);
     movra.setFrom(5);
@@ -191,7 +223,7 @@ void MovraControlTest::playFromToStopsAtTo() {
     QVERIFY(movra.Position() >= 5 && movra.Position() < 10);
     QTRY_COMPARE_WITH_TIMEOUT(movra.Mode(), QStringLiteral("stopped"), kPlaybackTimeoutMs);
     QCOMPARE(movra.Position(), 15);
-    QTRY_COMPARE(readBarcode(movra.shownFrame()), 15);   // a late decoder's last picture follows
+    QTRY_COMPARE(readBarcode(movra.shownFrame()), 15); // a late decoder's last picture follows
     // Play To from here on.
     movra.setTo(20);
     movra.setCommand(Movra::kPlayTo);
@@ -200,10 +232,11 @@ void MovraControlTest::playFromToStopsAtTo() {
     QCOMPARE(movra.Position(), 20);
     movra.setTo(10);
     movra.setCommand(Movra::kPlayTo);
-    QCOMPARE(movra.ErrorCode(), int(movra::MediaError::ReversedRange));            // backwards is refused
+    QCOMPARE(movra.ErrorCode(), int(movra::MediaError::ReversedRange)); // backwards is refused
 }
 
-void MovraControlTest::playRunsToTheEndAndStops() {
+void MovraControlTest::playRunsToTheEndAndStops()
+{
     Movra movra;
     openClip(movra, kClip25fps);
     movra.setFrom(35);
@@ -218,7 +251,8 @@ void MovraControlTest::playRunsToTheEndAndStops() {
     QVERIFY(movra.Position() < 3);
 }
 
-void MovraControlTest::pauseHoldsAndResumeContinues() {
+void MovraControlTest::pauseHoldsAndResumeContinues()
+{
     Movra movra;
     openClip(movra, kClipSound);
     movra.setCommand(Movra::kPlayFromStart);
@@ -239,7 +273,8 @@ void MovraControlTest::pauseHoldsAndResumeContinues() {
     QCOMPARE(movra.Position(), stopped);
 }
 
-void MovraControlTest::openAndPlayAndAutoPlayStartPlayback() {
+void MovraControlTest::openAndPlayAndAutoPlayStartPlayback()
+{
     Movra movra;
     movra.setFileName(kClip25fps);
     movra.setCommand(Movra::kOpenPlay);
@@ -249,14 +284,15 @@ void MovraControlTest::openAndPlayAndAutoPlayStartPlayback() {
 
     Movra automatic;
     automatic.setAutoPlay(true);
-    automatic.setFileName(kClip12fps);          // choosing the file is enough
+    automatic.setFileName(kClip12fps); // choosing the file is enough
     QCOMPARE(automatic.Mode(), QStringLiteral("playing"));
     automatic.setCommand(Movra::kClose);
     automatic.setCommand(Movra::kOpen);
     QCOMPARE(automatic.Mode(), QStringLiteral("playing"));
 }
 
-void MovraControlTest::notificationTellsHowCommandsEnded() {
+void MovraControlTest::notificationTellsHowCommandsEnded()
+{
     Movra movra;
     openClip(movra, kClip25fps);
     movra.setNotify(true);
@@ -264,7 +300,7 @@ void MovraControlTest::notificationTellsHowCommandsEnded() {
     connect(&movra, &Movra::CommandDone, this, [&] { values << movra.NotifyValue(); });
 
     movra.setCommand(Movra::kSeekStart);
-    QVERIFY(values.isEmpty());                  // raised from the event loop, after the write
+    QVERIFY(values.isEmpty()); // raised from the event loop, after the write
     QTRY_COMPARE(values, QList<int>{1});
 
     values.clear();
@@ -276,12 +312,12 @@ void MovraControlTest::notificationTellsHowCommandsEnded() {
 
     values.clear();
     movra.setCommand(Movra::kPlayFromStart);
-    movra.setCommand(Movra::kStop);             // the play is aborted, the stop succeeds
+    movra.setCommand(Movra::kStop); // the play is aborted, the stop succeeds
     QTRY_COMPARE(values, (QList<int>{4, 1}));
 
     values.clear();
     movra.setCommand(Movra::kPlayFromStart);
-    movra.setCommand(Movra::kSeekEnd);          // the play is superseded, the seek succeeds
+    movra.setCommand(Movra::kSeekEnd); // the play is superseded, the seek succeeds
     QTRY_COMPARE(values, (QList<int>{2, 1}));
 
     // Without Notify, the command string's own flag asks for it.
@@ -299,16 +335,17 @@ void MovraControlTest::notificationTellsHowCommandsEnded() {
     movra.setCommand(Movra::kClose);
     QTRY_COMPARE(values, QList<int>{4});
     values.clear();
-    movra.setCommandString("play notify");      // nothing open: failed
+    movra.setCommandString("play notify"); // nothing open: failed
     QTRY_COMPARE(values, QList<int>{8});
 }
 
-void MovraControlTest::repeatLoopsTheRange() {
+void MovraControlTest::repeatLoopsTheRange()
+{
     Movra movra;
     openClip(movra, kClip25fps);
     movra.setRepeat(true);
     movra.setFrom(10);
-    movra.setTo(14);                            // 160 ms
+    movra.setTo(14); // 160 ms
     movra.setCommand(Movra::kPlayFromTo);
     QTest::qWait(500);
     QCOMPARE(movra.Mode(), QStringLiteral("playing"));
@@ -318,7 +355,8 @@ void MovraControlTest::repeatLoopsTheRange() {
     QCOMPARE(movra.Position(), 14);
 }
 
-void MovraControlTest::closeAndReopenDuringPlaybackAreSafe() {
+void MovraControlTest::closeAndReopenDuringPlaybackAreSafe()
+{
     Movra movra;
     for (int round = 0; round < 5; ++round) {
         movra.setFileName(round % 2 ? kClipSound : kClip12fps);
@@ -338,21 +376,23 @@ void MovraControlTest::closeAndReopenDuringPlaybackAreSafe() {
     playing.reset();
 }
 
-void MovraControlTest::speedChangesTheRate() {
+void MovraControlTest::speedChangesTheRate()
+{
     Movra movra;
     openClip(movra, kClip25fps);
     movra.setSpeed(2000);
     QElapsedTimer timer;
     timer.start();
     movra.setFrom(0);
-    movra.setTo(25);                            // one second at normal speed, half at double
+    movra.setTo(25); // one second at normal speed, half at double
     movra.setCommand(Movra::kPlayFromTo);
     QTRY_COMPARE_WITH_TIMEOUT(movra.Mode(), QStringLiteral("stopped"), kPlaybackTimeoutMs);
     QVERIFY2(timer.elapsed() < 950, qPrintable(QString::number(timer.elapsed())));
     QCOMPARE(movra.Position(), 25);
 }
 
-void MovraControlTest::effectsShowTheFirstPictureAfterASeek() {
+void MovraControlTest::effectsShowTheFirstPictureAfterASeek()
+{
     Movra movra;
     movra.resize(320, 240);
     movra.show();
@@ -363,7 +403,7 @@ void MovraControlTest::effectsShowTheFirstPictureAfterASeek() {
     movra.setMainDelay(10);
     movra.setTo(30);
     movra.setCommand(Movra::kSeekTo);
-    QCOMPARE(movra.Position(), 30);             // the status does not wait for the effect
+    QCOMPARE(movra.Position(), 30); // the status does not wait for the effect
     const QImage during = movra.grab().toImage();
     QTRY_COMPARE_WITH_TIMEOUT(readBarcode(movra.grab().toImage()), 30, kPlaybackTimeoutMs);
     QTest::qWait(100);
@@ -377,7 +417,8 @@ void MovraControlTest::effectsShowTheFirstPictureAfterASeek() {
 
 // The clip is stored 320x240 with a tag asking for a quarter turn clockwise: shown 240x320, the
 // barcode drawn along the stored bottom edge runs down the left edge.
-void MovraControlTest::rotatedClipIsShownTurned() {
+void MovraControlTest::rotatedClipIsShownTurned()
+{
     Movra movra;
     movra.resize(240, 320);
     movra.show();
@@ -387,7 +428,7 @@ void MovraControlTest::rotatedClipIsShownTurned() {
     movra.setTo(22);
     movra.setCommand(Movra::kSeekTo);
     QTRY_COMPARE(readBarcode(movra.shownFrame()), 22);
-    QCOMPARE(movra.shownFrame().size(), QSize(320, 240));          // stored size
+    QCOMPARE(movra.shownFrame().size(), QSize(320, 240)); // stored size
     const QImage shown = movra.grab().toImage();
     QCOMPARE(shown.size(), QSize(240, 320));
     const QImage unturned = shown.transformed(QTransform().rotate(-90));

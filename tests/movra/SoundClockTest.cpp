@@ -12,8 +12,8 @@
 using namespace movra;
 
 namespace {
-const QString kToneClip = QStringLiteral(LUMORA_TESTDATA_DIR "/video/avi_mjpeg_pcm16.avi");          // 3 s, 75 frames
-const QString kLateClip = QStringLiteral(LUMORA_TESTDATA_DIR "/video/sync_mov_late_sound.mov");      // sound from 2 s
+const QString kToneClip = QStringLiteral(LUMORA_TESTDATA_DIR "/video/avi_mjpeg_pcm16.avi");     // 3 s, 75 frames
+const QString kLateClip = QStringLiteral(LUMORA_TESTDATA_DIR "/video/sync_mov_late_sound.mov"); // sound from 2 s
 constexpr NullAudioOutput::Device kDevice{40000, 25000};
 
 // Opens simulated devices and keeps the last one, so a test can take it away.
@@ -21,7 +21,8 @@ struct DeviceShelf {
     NullAudioOutput* last = nullptr;
     int opened = 0;
     bool available = true;
-    AudioOutputFactory factory() {
+    AudioOutputFactory factory()
+    {
         return [this](const SoundFormat& wanted, SoundFeed& feed) -> std::unique_ptr<AudioOutput> {
             if (!available)
                 return nullptr;
@@ -42,7 +43,8 @@ private slots:
     void lostDeviceLeavesPlaybackRunningAndTheNextOpenFindsOne();
 };
 
-void SoundClockTest::pictureKeepsTimeWithTheDevice() {
+void SoundClockTest::pictureKeepsTimeWithTheDevice()
+{
     DeviceShelf shelf;
     Player player;
     player.setAudioOutputFactory(shelf.factory());
@@ -55,11 +57,13 @@ void SoundClockTest::pictureKeepsTimeWithTheDevice() {
     QVERIFY(ended.wait(10000));
     // Three seconds of media take three seconds (and the device's latency to start), and every
     // picture is shown on the way.
-    QVERIFY2(std::abs(wall.elapsed() - 3000 - kDevice.latencyUs / 1000) < 150, qPrintable(QString::number(wall.elapsed())));
+    QVERIFY2(std::abs(wall.elapsed() - 3000 - kDevice.latencyUs / 1000) < 150,
+             qPrintable(QString::number(wall.elapsed())));
     QCOMPARE(player.droppedFrames(), 0);
 }
 
-void SoundClockTest::lateSoundLeavesThePictureAtItsStart() {
+void SoundClockTest::lateSoundLeavesThePictureAtItsStart()
+{
     DeviceShelf shelf;
     Player player;
     player.setAudioOutputFactory(shelf.factory());
@@ -67,11 +71,13 @@ void SoundClockTest::lateSoundLeavesThePictureAtItsStart() {
     player.play(player.info().durationUs);
     QTest::qWait(1000);
     // A second in, the picture is a second in: not skipped ahead to where the sound begins.
-    QVERIFY2(player.currentFrame() >= 20 && player.currentFrame() <= 27, qPrintable(QString::number(player.currentFrame())));
+    QVERIFY2(player.currentFrame() >= 20 && player.currentFrame() <= 27,
+             qPrintable(QString::number(player.currentFrame())));
     player.pause();
 }
 
-void SoundClockTest::lostDeviceLeavesPlaybackRunningAndTheNextOpenFindsOne() {
+void SoundClockTest::lostDeviceLeavesPlaybackRunningAndTheNextOpenFindsOne()
+{
     DeviceShelf shelf;
     Player player;
     player.setAudioOutputFactory(shelf.factory());

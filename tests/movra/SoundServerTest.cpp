@@ -16,12 +16,10 @@
 namespace {
 using Clock = MonitorRecorder::Clock;
 
-QString clip(const char* name) {
-    return QStringLiteral(LUMORA_TESTDATA_DIR "/video/") + QLatin1String(name);
-}
+QString clip(const char* name) { return QStringLiteral(LUMORA_TESTDATA_DIR "/video/") + QLatin1String(name); }
 // Beeps and flashes at every whole second; see tests/data/video/README.md.
-const char* const kPcmClip = "sync_avi_pcm48_stereo.avi";   // 3 s
-const char* const kToneClip = "avi_mjpeg_pcm16.avi";         // 3 s of a steady tone
+const char* const kPcmClip = "sync_avi_pcm48_stereo.avi"; // 3 s
+const char* const kToneClip = "avi_mjpeg_pcm16.avi";      // 3 s of a steady tone
 
 constexpr double kMedianLimitMs = 10;
 constexpr double kP95LimitMs = 20;
@@ -38,22 +36,26 @@ struct Session {
     Movra movra;
     FlashWatcher watcher{movra};
 
-    explicit Session(const char* name) {
+    explicit Session(const char* name)
+    {
         movra.resize(160, 120);
         movra.show();
         movra.setTimeFormat(1);
         movra.setFileName(clip(name));
         movra.setCommand(Movra::kOpen);
     }
-    void waitForPosition(int ms) {
+    void waitForPosition(int ms)
+    {
         QVERIFY(runEventsUntil([&] { return movra.Position() >= ms || movra.Mode() != "playing"; }, kEndTimeoutMs));
     }
-    void waitForEnd() {
+    void waitForEnd()
+    {
         QVERIFY(runEventsUntil([&] { return movra.Mode() == QStringLiteral("stopped"); }, kEndTimeoutMs));
     }
 };
 
-void verifySync(const SyncFigures& figures, int pairs) {
+void verifySync(const SyncFigures& figures, int pairs)
+{
     qInfo("%s", qPrintable(figures.describe()));
     QVERIFY2(int(figures.offsetsMs.size()) == pairs, qPrintable(figures.describe()));
     QVERIFY2(std::abs(figures.medianMs) <= kMedianLimitMs, qPrintable(figures.describe()));
@@ -82,7 +84,8 @@ private:
     MonitorRecorder recorder_;
 };
 
-void SoundServerTest::initTestCase() {
+void SoundServerTest::initTestCase()
+{
     QString error;
     if (!server_.start(error) || !recorder_.start(server_.address(), PulseServer::monitorName(), error))
         QFAIL(qPrintable(error));
@@ -91,12 +94,14 @@ void SoundServerTest::initTestCase() {
 
 // The monitor is recorded all the time: with nobody listening at low latency the virtual output
 // renders seconds of silence ahead, and a stream opened then would be heard only after them.
-Clock::time_point SoundServerTest::startRecording() {
-    QTest::qWait(50);   // the opening picture is painted before the measured span begins
+Clock::time_point SoundServerTest::startRecording()
+{
+    QTest::qWait(50); // the opening picture is painted before the measured span begins
     return Clock::now();
 }
 
-SyncFigures SoundServerTest::measure(const Session& session, Clock::time_point since) const {
+SyncFigures SoundServerTest::measure(const Session& session, Clock::time_point since) const
+{
     std::vector<Clock::time_point> flashes;
     for (const Clock::time_point& t : session.watcher.flashes())
         if (t >= since)
@@ -104,12 +109,13 @@ SyncFigures SoundServerTest::measure(const Session& session, Clock::time_point s
     return measureSync(flashes, beepOnsets(recorder_, since));
 }
 
-void SoundServerTest::playsInSync_data() {
+void SoundServerTest::playsInSync_data()
+{
     QTest::addColumn<QString>("name");
     QTest::addColumn<int>("speed");
-    QTest::addColumn<int>("toMs");       // 0: to the end
-    QTest::addColumn<int>("pairs");      // flashes that have a beep
-    QTest::addColumn<int>("frames");     // every frame must show; 0: not counted
+    QTest::addColumn<int>("toMs");   // 0: to the end
+    QTest::addColumn<int>("pairs");  // flashes that have a beep
+    QTest::addColumn<int>("frames"); // every frame must show; 0: not counted
     QTest::newRow("AVI PCM 48 kHz stereo") << kPcmClip << 1000 << 0 << 2 << 0;
     QTest::newRow("MOV AAC 5.1") << "sync_mov_aac51.mov" << 1000 << 0 << 3 << 0;
     QTest::newRow("AVI MP3 44.1 kHz, 20 s") << "sync_avi_mp3_44k.avi" << 1000 << 0 << 19 << 500;
@@ -118,7 +124,8 @@ void SoundServerTest::playsInSync_data() {
     QTest::newRow("speed 2000") << kPcmClip << 2000 << 0 << 2 << 0;
 }
 
-void SoundServerTest::playsInSync() {
+void SoundServerTest::playsInSync()
+{
     QFETCH(QString, name);
     QFETCH(int, speed);
     QFETCH(int, toMs);
@@ -155,7 +162,8 @@ void SoundServerTest::playsInSync() {
     }
 }
 
-void SoundServerTest::seekLeavesNoOldSound() {
+void SoundServerTest::seekLeavesNoOldSound()
+{
     Session session(kPcmClip);
     startRecording();
     session.movra.setCommand(Movra::kPlay);
@@ -175,7 +183,8 @@ void SoundServerTest::seekLeavesNoOldSound() {
     verifySync(measure(session, done), 1);
 }
 
-void SoundServerTest::pauseAndResumeStayInSync() {
+void SoundServerTest::pauseAndResumeStayInSync()
+{
     Session session(kPcmClip);
     const Clock::time_point since = startRecording();
     session.movra.setCommand(Movra::kPlay);
@@ -188,7 +197,8 @@ void SoundServerTest::pauseAndResumeStayInSync() {
     verifySync(measure(session, since), 2);
 }
 
-void SoundServerTest::repeatStaysInSync() {
+void SoundServerTest::repeatStaysInSync()
+{
     Session session(kPcmClip);
     session.movra.setRepeat(true);
     const Clock::time_point since = startRecording();
@@ -203,7 +213,8 @@ void SoundServerTest::repeatStaysInSync() {
     verifySync(figures, 4);
 }
 
-void SoundServerTest::muteActsAtOnce() {
+void SoundServerTest::muteActsAtOnce()
+{
     Session session(kToneClip);
     startRecording();
     session.movra.setCommand(Movra::kPlay);
@@ -219,7 +230,8 @@ void SoundServerTest::muteActsAtOnce() {
 
 // The player window shows the control's picture on the control's clock: the same figures as the
 // control alone.
-void SoundServerTest::playerWindowKeepsTheControlsTime() {
+void SoundServerTest::playerWindowKeepsTheControlsTime()
+{
     PlayerWindow p;
     // As the File menu's choice does (the dialog itself is tested with the window).
     p.movra()->setFileName(clip("sync_mov_aac51.mov"));
@@ -236,7 +248,8 @@ void SoundServerTest::playerWindowKeepsTheControlsTime() {
     verifySync(measureSync(flashes, beepOnsets(recorder_, since)), 3);
 }
 
-void SoundServerTest::killedServerLeavesPictureRunningAndNextOpenHasSound() {
+void SoundServerTest::killedServerLeavesPictureRunningAndNextOpenHasSound()
+{
     {
         Session session(kPcmClip);
         startRecording();

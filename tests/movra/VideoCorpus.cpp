@@ -10,7 +10,8 @@ extern "C" {
 #include <libswscale/swscale.h>
 }
 
-QList<CorpusClip> readVideoCorpus() {
+QList<CorpusClip> readVideoCorpus()
+{
     const QString folder = QStringLiteral(LUMORA_TESTDATA_DIR "/video/");
     QFile file(folder + "manifest.tsv");
     QList<CorpusClip> clips;
@@ -40,7 +41,8 @@ QList<CorpusClip> readVideoCorpus() {
     return clips;
 }
 
-int readBarcode(const QImage& picture) {
+int readBarcode(const QImage& picture)
+{
     if (picture.isNull())
         return -1;
     const int w = picture.width(), h = picture.height();
@@ -54,7 +56,8 @@ int readBarcode(const QImage& picture) {
     return value;
 }
 
-QImage referenceFrame(const QString& path, int wanted) {
+QImage referenceFrame(const QString& path, int wanted)
+{
     AVFormatContext* format = nullptr;
     if (avformat_open_input(&format, QFile::encodeName(path).constData(), nullptr, nullptr) < 0)
         return {};
@@ -84,9 +87,9 @@ QImage referenceFrame(const QString& path, int wanted) {
             while ((status = avcodec_receive_frame(context, frame)) >= 0) {
                 if (decoded++ == wanted && result.isNull()) {
                     // Decoded with the plain bicubic RGB conversion, as the ffmpeg tool does.
-                    SwsContext* sws = sws_getContext(frame->width, frame->height, AVPixelFormat(frame->format),
-                                                     frame->width, frame->height, AV_PIX_FMT_RGB32, SWS_BICUBIC,
-                                                     nullptr, nullptr, nullptr);
+                    SwsContext* sws =
+                        sws_getContext(frame->width, frame->height, AVPixelFormat(frame->format), frame->width,
+                                       frame->height, AV_PIX_FMT_RGB32, SWS_BICUBIC, nullptr, nullptr, nullptr);
                     QImage image(frame->width, frame->height, QImage::Format_RGB32);
                     uint8_t* planes[4] = {image.bits()};
                     int strides[4] = {int(image.bytesPerLine())};
@@ -107,7 +110,8 @@ QImage referenceFrame(const QString& path, int wanted) {
     return result;
 }
 
-double meanDifference(const QImage& a, const QImage& b) {
+double meanDifference(const QImage& a, const QImage& b)
+{
     if (a.size() != b.size() || a.isNull())
         return 255;
     const QImage x = a.convertToFormat(QImage::Format_RGB32), y = b.convertToFormat(QImage::Format_RGB32);

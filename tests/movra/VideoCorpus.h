@@ -5,9 +5,9 @@
 
 // The shared video clips and what their manifest says about them.
 struct CorpusClip {
-    QString path;        // absolute
-    QString name;        // as listed in the manifest
-    QString expect;      // ok, fail or either
+    QString path;   // absolute
+    QString name;   // as listed in the manifest
+    QString expect; // ok, fail or either
     int frames = -1;
     int durationMs = -1;
 };

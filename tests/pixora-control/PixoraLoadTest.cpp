@@ -26,7 +26,7 @@ private slots:
         control.resize(200, 150);
         control.show();
         QVERIFY(QTest::qWaitForWindowExposed(&control));
-        control.setPaletteType(0);  // an optimised palette with Floyd-Steinberg: the slowest load there is
+        control.setPaletteType(0); // an optimised palette with Floyd-Steinberg: the slowest load there is
         control.setDitherType(1);
         int ticks = 0;
         QTimer timer;

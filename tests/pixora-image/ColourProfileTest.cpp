@@ -33,8 +33,7 @@ QByteArray writtenByQt(const char* format)
     return bytes;
 }
 
-template <typename T>
-void append(QByteArray& out, T value)
+template <typename T> void append(QByteArray& out, T value)
 {
     value = qToLittleEndian(value);
     out.append(reinterpret_cast<const char*>(&value), sizeof value);
@@ -54,13 +53,13 @@ QByteArray bmpWithProfile()
     append<uint16_t>(info, 1);
     append<uint16_t>(info, 24);
     for (int i = 0; i < 6; ++i)
-        append<uint32_t>(info, 0);  // compression, size, resolution, colours
+        append<uint32_t>(info, 0); // compression, size, resolution, colours
     for (int i = 0; i < 4; ++i)
-        append<uint32_t>(info, 0);  // masks
-    append<uint32_t>(info, 0x4D424544);  // 'MBED'
-    info.append(QByteArray(36 + 12, '\0'));  // end points, gamma
-    append<uint32_t>(info, 4);  // intent
-    append<uint32_t>(info, kV5HeaderBytes + kPixelBytes);  // profile offset from the info header
+        append<uint32_t>(info, 0);                        // masks
+    append<uint32_t>(info, 0x4D424544);                   // 'MBED'
+    info.append(QByteArray(36 + 12, '\0'));               // end points, gamma
+    append<uint32_t>(info, 4);                            // intent
+    append<uint32_t>(info, kV5HeaderBytes + kPixelBytes); // profile offset from the info header
     append<uint32_t>(info, uint32_t(profile.size()));
     append<uint32_t>(info, 0);
     QByteArray file("BM");

@@ -3,10 +3,7 @@
 #include <QFile>
 #include <QStringList>
 
-QString corpusDir()
-{
-    return QStringLiteral(LUMORA_TESTDATA_DIR "/images");
-}
+QString corpusDir() { return QStringLiteral(LUMORA_TESTDATA_DIR "/images"); }
 
 QList<CorpusEntry> readManifest()
 {
@@ -14,7 +11,7 @@ QList<CorpusEntry> readManifest()
     QFile file(corpusDir() + "/manifest.tsv");
     if (!file.open(QIODevice::ReadOnly))
         return entries;
-    file.readLine();  // column names
+    file.readLine(); // column names
     while (!file.atEnd()) {
         const QStringList fields = QString::fromUtf8(file.readLine()).trimmed().split('\t');
         if (fields.size() >= 3)
@@ -23,7 +20,4 @@ QList<CorpusEntry> readManifest()
     return entries;
 }
 
-QString referencePath(const CorpusEntry& entry)
-{
-    return corpusDir() + "/reference/" + entry.path + ".png";
-}
+QString referencePath(const CorpusEntry& entry) { return corpusDir() + "/reference/" + entry.path + ".png"; }

@@ -3,8 +3,8 @@
 
 #include <QImage>
 #include <QProcess>
-#include <QTransform>
 #include <QTemporaryDir>
+#include <QTransform>
 #include <gtest/gtest.h>
 
 namespace {
@@ -32,7 +32,7 @@ TEST(DecodeTool, WritesTheLoadedPictureAsRgbaPng)
     const QString output = folder.filePath("out.png");
     ASSERT_EQ(runTool({"--flip", "--rotation", "1", kPicture, output}).exitCode, 0);
     const QImage written(output);
-    EXPECT_EQ(written.size(), QSize(32, 200));  // turned a quarter
+    EXPECT_EQ(written.size(), QSize(32, 200)); // turned a quarter
     EXPECT_TRUE(written.hasAlphaChannel());
 }
 
@@ -90,11 +90,12 @@ TEST(DecodeTool, PaletteAndDitherWorkInAnyOrder)
 TEST(DecodeTool, FailedLoadPrintsTheErrorCode)
 {
     QTemporaryDir folder;
-    const ToolRun missing = runTool({QStringLiteral(LUMORA_TESTDATA_DIR "/images/no-such.bmp"), folder.filePath("x.png")});
+    const ToolRun missing =
+        runTool({QStringLiteral(LUMORA_TESTDATA_DIR "/images/no-such.bmp"), folder.filePath("x.png")});
     EXPECT_EQ(missing.exitCode, 1);
     EXPECT_EQ(missing.output, errorLine(pixora::kImageFileMissing));
-    const ToolRun empty = runTool({QStringLiteral(LUMORA_TESTDATA_DIR "/images/broken/zero-byte/empty.png"),
-                                   folder.filePath("x.png")});
+    const ToolRun empty =
+        runTool({QStringLiteral(LUMORA_TESTDATA_DIR "/images/broken/zero-byte/empty.png"), folder.filePath("x.png")});
     EXPECT_EQ(empty.exitCode, 1);
     EXPECT_EQ(empty.output, errorLine(pixora::kImageUnknownType));
 }

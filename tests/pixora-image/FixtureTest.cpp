@@ -39,22 +39,24 @@ const Fixture kFixtures[] = {
     {"bmp-rle8-run-past-row.bmp", pixora::kImageUnreadable, {}},
     {"bmp-rle8-delta-past-end.bmp", pixora::kImageOk,
      [](const QImage& image) {
-         expectPixel(image, 3, 1, qRgb(255, 255, 255));  // the drawn bottom row
-         expectPixel(image, 0, 0, qRgba(0, 0, 0, 0));    // skipped by the delta
+         expectPixel(image, 3, 1, qRgb(255, 255, 255)); // the drawn bottom row
+         expectPixel(image, 0, 0, qRgba(0, 0, 0, 0));   // skipped by the delta
      }},
     {"bmp-rle4-truncated.bmp", pixora::kImageUnreadable, {}},
     {"bmp-rle4-huge-height-few-bytes.bmp", pixora::kImageUnreadable, {}},
     {"bmp-palette-count-above-bpp.bmp", pixora::kImageUnreadable, {}},
-    {"bmp-zero-colour-masks.bmp", pixora::kImageOk, [](const QImage& image) { expectPixel(image, 1, 1, qRgb(0, 0, 0)); }},
+    {"bmp-zero-colour-masks.bmp", pixora::kImageOk,
+     [](const QImage& image) { expectPixel(image, 1, 1, qRgb(0, 0, 0)); }},
     {"bmp-negative-height.bmp", pixora::kImageOk,
      [](const QImage& image) {
-         expectPixel(image, 0, 0, qRgb(0, 0, 255));  // first stored row is the top one
+         expectPixel(image, 0, 0, qRgb(0, 0, 255)); // first stored row is the top one
          expectPixel(image, 0, 1, qRgb(255, 0, 0));
      }},
     {"bmp-65535x65535-few-bytes.bmp", pixora::kImageTooLarge, {}},
     {"pcx-short-bytesperline.pcx", pixora::kImageUnreadable, {}},
     {"pcx-huge-bytesperline.pcx", pixora::kImageUnreadable, {}},
-    {"pcx-rle-run-crossing-lines.pcx", pixora::kImageOk, [](const QImage& image) { expectPixel(image, 3, 1, qRgb(7, 7, 7)); }},
+    {"pcx-rle-run-crossing-lines.pcx", pixora::kImageOk,
+     [](const QImage& image) { expectPixel(image, 3, 1, qRgb(7, 7, 7)); }},
     {"tga-rle-packet-crossing-rows.tga", pixora::kImageOk,
      [](const QImage& image) { expectPixel(image, 2, 1, qRgb(255, 0, 0)); }},
     {"tga-rle-past-file-end.tga", pixora::kImageUnreadable, {}},
@@ -66,8 +68,8 @@ const Fixture kFixtures[] = {
     {"wmf-savedc-restoredc-clip.wmf", pixora::kImageOk, {}},
     {"wmf-clip-region.wmf", pixora::kImageOk,
      [](const QImage& image) {
-         expectPixel(image, 45, 30, qRgb(255, 255, 255));  // inside the region: the rectangle's white fill
-         expectPixel(image, 10, 10, qRgba(0, 0, 0, 0));    // outside: nothing drawn
+         expectPixel(image, 45, 30, qRgb(255, 255, 255)); // inside the region: the rectangle's white fill
+         expectPixel(image, 10, 10, qRgba(0, 0, 0, 0));   // outside: nothing drawn
          expectPixel(image, 70, 30, qRgba(0, 0, 0, 0));
      }},
     // Found by fuzzing: a string length of -1 made the text be read up to a zero byte, past the file.
@@ -82,7 +84,7 @@ const Fixture kFixtures[] = {
      }},
     {"wmf-plain-himetric-inch-square.wmf", pixora::kImageOk,
      [](const QImage& image) {
-         EXPECT_NEAR(image.width(), 96, 2);  // one inch at 96 dpi
+         EXPECT_NEAR(image.width(), 96, 2); // one inch at 96 dpi
          EXPECT_NEAR(image.height(), 96, 2);
      }},
     // Found by fuzzing: text thousands of units apart made a plain metafile gigantic.
@@ -137,7 +139,8 @@ TEST(DecoderFixtures, CutJpegIsRefusedWherever)
         EXPECT_EQ(pixora::decodeImageData(bytes, file).errorCode, pixora::kImageOk);
         for (const int percent : {30, 60, 90, 99}) {
             SCOPED_TRACE(std::string(file) + " cut to " + std::to_string(percent) + "%");
-            const pixora::DecodeResult result = pixora::decodeImageData(bytes.first(bytes.size() * percent / 100), file);
+            const pixora::DecodeResult result =
+                pixora::decodeImageData(bytes.first(bytes.size() * percent / 100), file);
             EXPECT_EQ(result.errorCode, pixora::kImageUnreadable);
             EXPECT_TRUE(result.image.isNull());
         }

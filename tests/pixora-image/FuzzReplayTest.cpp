@@ -6,8 +6,8 @@
 #include <QFile>
 #include <algorithm>
 #include <functional>
-#include <memory>
 #include <gtest/gtest.h>
+#include <memory>
 
 namespace {
 

@@ -39,10 +39,13 @@ qint64 inkedPixels(const QImage& flat)
 
 QString comparePictures(const QImage& actualIn, const QImage& referenceIn, const Tolerance& tolerance)
 {
-    if (!sizeWithinSlack(actualIn.width(), referenceIn.width(), tolerance.sizeSlackPercent)
-        || !sizeWithinSlack(actualIn.height(), referenceIn.height(), tolerance.sizeSlackPercent))
+    if (!sizeWithinSlack(actualIn.width(), referenceIn.width(), tolerance.sizeSlackPercent) ||
+        !sizeWithinSlack(actualIn.height(), referenceIn.height(), tolerance.sizeSlackPercent))
         return QString("size %1x%2, reference %3x%4")
-            .arg(actualIn.width()).arg(actualIn.height()).arg(referenceIn.width()).arg(referenceIn.height());
+            .arg(actualIn.width())
+            .arg(actualIn.height())
+            .arg(referenceIn.width())
+            .arg(referenceIn.height());
     QImage actual = actualIn.convertToFormat(QImage::Format_ARGB32);
     QImage reference = referenceIn.convertToFormat(QImage::Format_ARGB32);
     if (tolerance.blurFactor > 1) {

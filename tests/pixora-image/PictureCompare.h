@@ -4,10 +4,10 @@
 
 // How far a decode may stray from its reference.
 struct Tolerance {
-    int maxChannelDiff = 0;    // largest difference in any channel of any pixel
-    double maxMeanDiff = 0.0;  // mean over pixels of the largest channel difference
-    int sizeSlackPercent = 0;  // how far width and height may differ, in percent
-    int blurFactor = 1;        // >1: compare both shrunk by this factor, flattened on white
+    int maxChannelDiff = 0;   // largest difference in any channel of any pixel
+    double maxMeanDiff = 0.0; // mean over pixels of the largest channel difference
+    int sizeSlackPercent = 0; // how far width and height may differ, in percent
+    int blurFactor = 1;       // >1: compare both shrunk by this factor, flattened on white
 };
 
 // Empty when the pictures agree within the tolerance, else what differs. Colour is

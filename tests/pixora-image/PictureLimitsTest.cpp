@@ -20,12 +20,12 @@ QByteArray pngHeaderClaiming(uint32_t width, uint32_t height)
         const uint32_t bigEndian = qToBigEndian(value);
         chunk.append(reinterpret_cast<const char*>(&bigEndian), 4);
     }
-    chunk.append("\x08\x06\x00\x00\x00", 5);  // 8-bit RGBA, no interlace
+    chunk.append("\x08\x06\x00\x00\x00", 5); // 8-bit RGBA, no interlace
     const uint32_t length = qToBigEndian<uint32_t>(13);
     const uint32_t crc = qToBigEndian<uint32_t>(
         uint32_t(crc32(0, reinterpret_cast<const Bytef*>(chunk.constData()), uInt(chunk.size()))));
-    return QByteArray("\x89PNG\r\n\x1a\n", 8) + QByteArray(reinterpret_cast<const char*>(&length), 4) + chunk
-           + QByteArray(reinterpret_cast<const char*>(&crc), 4);
+    return QByteArray("\x89PNG\r\n\x1a\n", 8) + QByteArray(reinterpret_cast<const char*>(&length), 4) + chunk +
+           QByteArray(reinterpret_cast<const char*>(&crc), 4);
 }
 
 TEST(PictureLimits, PictureAboveQtsDefaultLimitLoads)
@@ -46,11 +46,11 @@ TEST(PictureLimits, PictureAboveQtsDefaultLimitLoads)
 
 TEST(PictureLimits, DeclaredSizeOverTheBudgetIsRefused)
 {
-    const uint32_t side = 16385;  // 16385^2 pixels of 4 bytes: just over 1 GiB
+    const uint32_t side = 16385; // 16385^2 pixels of 4 bytes: just over 1 GiB
     ASSERT_GT(qint64(side) * side * pixora::kBytesPerPixel, pixora::kPixelBudgetBytes);
     EXPECT_EQ(pixora::decodeImageData(pngHeaderClaiming(side, side), "huge.png").errorCode, pixora::kImageTooLarge);
     EXPECT_EQ(pixora::decodeImageData(pngHeaderClaiming(16384, 16384), "fits.png").errorCode,
-              pixora::kImageUnreadable);  // within the budget, but no pixel data follows
+              pixora::kImageUnreadable); // within the budget, but no pixel data follows
 }
 
 } // namespace

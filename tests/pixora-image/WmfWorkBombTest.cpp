@@ -94,8 +94,8 @@ QByteArray staircaseRegion(int steps)
     QByteArray scans;
     for (int i = 0; i < steps; ++i)
         scans += Metafile::words({2, i, i + 1, i, i + 2, 2});
-    return Metafile::words({0, 6}) + Metafile::words({0, 0}) + Metafile::words({int(scans.size()), steps, 4})
-           + Metafile::words({0, 0, steps + 2, steps}) + scans;
+    return Metafile::words({0, 6}) + Metafile::words({0, 0}) + Metafile::words({int(scans.size()), steps, 4}) +
+           Metafile::words({0, 0, steps + 2, steps}) + scans;
 }
 
 // An RLE8 device-independent bitmap: the first rows each one run of grey, a few bytes a row.
@@ -110,7 +110,7 @@ QByteArray rleBitmap(int width, int height, int rows)
     Metafile::append32(dib, uint32_t(width));
     Metafile::append32(dib, uint32_t(height));
     dib += Metafile::words({1, 8});
-    Metafile::append32(dib, 1);  // RLE8
+    Metafile::append32(dib, 1); // RLE8
     Metafile::append32(dib, uint32_t(pixels.size()));
     for (int value : {2835, 2835, 2, 2})
         Metafile::append32(dib, uint32_t(value));
@@ -122,7 +122,7 @@ QByteArray rleBitmap(int width, int height, int rows)
 void stretchDib(Metafile& wmf, const QByteArray& dib, int width, int height, int targetSize)
 {
     QByteArray params;
-    Metafile::append32(params, 0x00CC0020);  // SRCCOPY
+    Metafile::append32(params, 0x00CC0020); // SRCCOPY
     params += Metafile::words({0, height, width, 0, 0, targetSize, targetSize, 0, 0});
     wmf.record(kStretchDib, params + dib);
 }
@@ -239,18 +239,14 @@ const WorkBomb kWorkBombs[] = {
      }},
 };
 
-void PrintTo(const WorkBomb& bomb, std::ostream* out)
-{
-    *out << bomb.name;
-}
+void PrintTo(const WorkBomb& bomb, std::ostream* out) { *out << bomb.name; }
 
 class WmfWorkBomb : public testing::TestWithParam<WorkBomb> {};
 
 TEST_P(WmfWorkBomb, EndsWithAPictureOrTheTooLargeError)
 {
     const pixora::DecodeResult result = pixora::decodeWmf(GetParam().make());
-    EXPECT_TRUE(result.errorCode == pixora::kImageOk || result.errorCode == pixora::kImageTooLarge)
-        << result.errorCode;
+    EXPECT_TRUE(result.errorCode == pixora::kImageOk || result.errorCode == pixora::kImageTooLarge) << result.errorCode;
     EXPECT_EQ(result.image.isNull(), result.errorCode != pixora::kImageOk);
 }
 

@@ -1,5 +1,5 @@
-#include "AdaptivePalette.h"
 #include "ColourReduction.h"
+#include "AdaptivePalette.h"
 #include "Dither.h"
 #include "NearestColour.h"
 #include "PixelGrid.h"
@@ -66,7 +66,8 @@ TEST(FixedPalette, IsTheUniformSixLevelCube)
 
 TEST(FixedPalette, WithoutDitheringEachPixelTakesItsNearestLevel)
 {
-    const QImage image = imageFromRows({{qRgb(25, 26, 0), qRgb(77, 76, 255)}, {qRgb(200, 130, 128), qRgb(1, 254, 153)}});
+    const QImage image =
+        imageFromRows({{qRgb(25, 26, 0), qRgb(77, 76, 255)}, {qRgb(200, 130, 128), qRgb(1, 254, 153)}});
     const QImage result = reduced(image, pixora::kPaletteFixed, pixora::kDitherNone);
     EXPECT_EQ(result.format(), QImage::Format_Indexed8);
     EXPECT_EQ(result.colorCount(), 216);
@@ -139,8 +140,8 @@ TEST(Grayscale, WeighsThePrimariesInLinearLight)
         int expectedGrey;
     };
     const Case cases[] = {
-        {qRgb(255, 0, 0), 127}, {qRgb(0, 255, 0), 220}, {qRgb(0, 0, 255), 76},
-        {qRgb(255, 255, 0), 247}, {qRgb(10, 200, 30), 172}, {qRgb(0, 0, 0), 0}, {qRgb(255, 255, 255), 255},
+        {qRgb(255, 0, 0), 127},   {qRgb(0, 255, 0), 220}, {qRgb(0, 0, 255), 76},      {qRgb(255, 255, 0), 247},
+        {qRgb(10, 200, 30), 172}, {qRgb(0, 0, 0), 0},     {qRgb(255, 255, 255), 255},
     };
     for (const Case& test : cases) {
         const QImage result = reduced(imageFromRows({{test.colour}}), pixora::kPaletteGrayscale, pixora::kDitherNone);
@@ -196,8 +197,8 @@ TEST(OptimizedPalette, ReducesAManyColouredPictureWell)
         for (int y = 0; y < 256; ++y)
             for (int x = 0; x < 256; ++x) {
                 const QRgb p = result.pixel(x, y), q = image.pixel(x, y);
-                squaredError += std::pow(qRed(p) - qRed(q), 2) + std::pow(qGreen(p) - qGreen(q), 2)
-                    + std::pow(qBlue(p) - qBlue(q), 2);
+                squaredError += std::pow(qRed(p) - qRed(q), 2) + std::pow(qGreen(p) - qGreen(q), 2) +
+                                std::pow(qBlue(p) - qBlue(q), 2);
             }
         const double psnr = 10 * std::log10(255.0 * 255.0 / (squaredError / (256.0 * 256.0 * 3)));
         EXPECT_GT(psnr, 30.0) << "dither " << dither;
@@ -232,8 +233,9 @@ TEST(AdaptivePalette, StaysWithinTheAskedSizeOnAnyPicture)
         const int spread = 1 + int(random.bounded(256));
         for (int y = 0; y < h; ++y)
             for (int x = 0; x < w; ++x)
-                image.setPixel(x, y, qRgba(int(random.bounded(spread)), int(random.bounded(spread)),
-                                           int(random.bounded(256)), int(random.bounded(256))));
+                image.setPixel(x, y,
+                               qRgba(int(random.bounded(spread)), int(random.bounded(spread)), int(random.bounded(256)),
+                                     int(random.bounded(256))));
         const QList<QRgb> palette = pixora::adaptivePalette(image, maxColours);
         ASSERT_FALSE(palette.isEmpty());
         ASSERT_LE(palette.size(), maxColours) << w << "x" << h;
@@ -245,8 +247,9 @@ TEST(AdaptivePalette, StaysWithinTheAskedSizeOnAnyPicture)
 TEST(Transparency, SeeThroughPixelsGetOneTransparentEntry)
 {
     const QRgb clear = qRgba(0, 0, 0, 0);
-    const QImage image = imageFromRows({{qRgba(200, 10, 10, 255), qRgba(9, 9, 9, 20)}, {qRgba(0, 0, 255, 200), qRgb(255, 255, 255)}},
-                                       QImage::Format_ARGB32);
+    const QImage image =
+        imageFromRows({{qRgba(200, 10, 10, 255), qRgba(9, 9, 9, 20)}, {qRgba(0, 0, 255, 200), qRgb(255, 255, 255)}},
+                      QImage::Format_ARGB32);
     for (int palette : {pixora::kPaletteOptimized, pixora::kPaletteFixed, pixora::kPaletteGrayscale}) {
         SCOPED_TRACE(palette);
         const QImage result = reduced(image, palette, pixora::kDitherFloydSteinberg);

@@ -51,29 +51,29 @@ TEST(Frame, RaisedBevelIsLightTopLeftWithMitredCorners)
 {
     QRect inside;
     EXPECT_EQ(painted({5, 4}, outerOnly(pixora::kBevelRaised, 1), &inside), fromLetters({
-        "LLLLS",
-        "L...S",
-        "L...S",
-        "LSSSS",
-    }));
+                                                                                "LLLLS",
+                                                                                "L...S",
+                                                                                "L...S",
+                                                                                "LSSSS",
+                                                                            }));
     EXPECT_EQ(inside, QRect(1, 1, 3, 2));
     EXPECT_EQ(painted({6, 6}, outerOnly(pixora::kBevelRaised, 2)), fromLetters({
-        "LLLLLS",
-        "LLLLSS",
-        "LL..SS",
-        "LL..SS",
-        "LLSSSS",
-        "LSSSSS",
-    }));
+                                                                       "LLLLLS",
+                                                                       "LLLLSS",
+                                                                       "LL..SS",
+                                                                       "LL..SS",
+                                                                       "LLSSSS",
+                                                                       "LSSSSS",
+                                                                   }));
 }
 
 TEST(Frame, InsetBevelSwapsTheColours)
 {
     EXPECT_EQ(painted({4, 3}, outerOnly(pixora::kBevelInset, 1)), fromLetters({
-        "SSSL",
-        "S..L",
-        "SLLL",
-    }));
+                                                                      "SSSL",
+                                                                      "S..L",
+                                                                      "SLLL",
+                                                                  }));
 }
 
 TEST(Frame, OuterBevelThenBorderThenInnerBevel)
@@ -88,20 +88,20 @@ TEST(Frame, OuterBevelThenBorderThenInnerBevel)
     EXPECT_EQ(pixora::frameThickness(frame), 3);
     const QImage picture = imageFromRows({{P}});
     EXPECT_EQ(rowsFromImage(pixora::framed(picture, frame)), fromLetters({
-        "LLLLLLS",
-        "LBBBBBS",
-        "LBsslBS",
-        "LBsPlBS",
-        "LBsllBS",
-        "LBBBBBS",
-        "LSSSSSS",
-    }));
+                                                                 "LLLLLLS",
+                                                                 "LBBBBBS",
+                                                                 "LBsslBS",
+                                                                 "LBsPlBS",
+                                                                 "LBsllBS",
+                                                                 "LBBBBBS",
+                                                                 "LSSSSSS",
+                                                             }));
 }
 
 TEST(Frame, WithoutStyleABevelTakesNoRoom)
 {
     pixora::FrameSettings frame = outerOnly(pixora::kBevelNone, 5);
-    frame.innerStyle = 7;   // not a style either
+    frame.innerStyle = 7; // not a style either
     frame.innerWidth = 3;
     frame.borderWidth = -2;
     EXPECT_EQ(pixora::frameThickness(frame), 0);
@@ -119,17 +119,17 @@ TEST(Frame, PartsWiderThanTheSpaceAreCutToFit)
     QRect inside;
     // The bevel gets one pixel of the three rows; no room is left for a border around the last row.
     EXPECT_EQ(painted({4, 3}, frame, &inside), fromLetters({
-        "LLLS",
-        "L..S",
-        "LSSS",
-    }));
+                                                   "LLLS",
+                                                   "L..S",
+                                                   "LSSS",
+                                               }));
     EXPECT_EQ(inside, QRect(1, 1, 2, 1));
     EXPECT_EQ(painted({4, 4}, outerOnly(pixora::kBevelRaised, 30), &inside), fromLetters({
-        "LLLS",
-        "LLSS",
-        "LLSS",
-        "LSSS",
-    }));
+                                                                                 "LLLS",
+                                                                                 "LLSS",
+                                                                                 "LLSS",
+                                                                                 "LSSS",
+                                                                             }));
     EXPECT_TRUE(inside.isEmpty());
 }
 

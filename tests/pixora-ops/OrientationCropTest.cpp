@@ -38,8 +38,7 @@ TEST(Orientation, MirrorsTheFilePictureThenTurnsClockwise)
     for (const auto& format : {QImage::Format_RGB32, QImage::Format_ARGB32, QImage::Format_RGB888}) {
         for (const OrientationCase& test : cases) {
             SCOPED_TRACE(test.name);
-            EXPECT_EQ(rowsFromImage(pixora::orient(imageFromRows(kSource, format), test.orientation)),
-                      test.expected);
+            EXPECT_EQ(rowsFromImage(pixora::orient(imageFromRows(kSource, format), test.orientation)), test.expected);
         }
     }
 }

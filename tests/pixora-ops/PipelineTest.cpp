@@ -38,7 +38,7 @@ TEST_F(PipelineTest, ANewControlShowsTheFileAsItIs)
 TEST_F(PipelineTest, TurnsThenCropsThenReducesColours)
 {
     pixora::LoadSettings settings;
-    settings.rotation = 1;                 // 3 wide, 4 high: pixel (x, y) comes from column y, row 2 - x
+    settings.rotation = 1; // 3 wide, 4 high: pixel (x, y) comes from column y, row 2 - x
     settings.cropX = 1;
     settings.cropY = 2;
     settings.paletteType = pixora::kPaletteFixed;
@@ -53,7 +53,7 @@ TEST_F(PipelineTest, TurnsThenCropsThenReducesColours)
 TEST_F(PipelineTest, CropOutsideTheTurnedPictureKeepsItWhole)
 {
     pixora::LoadSettings settings;
-    settings.rotation = 3;   // 3 wide, 4 high
+    settings.rotation = 3; // 3 wide, 4 high
     settings.cropX = 3;
     settings.cropY = 3;
     const pixora::DecodeResult result = load(settings);

@@ -28,7 +28,7 @@ TEST(Bevel, RaisedIsLightTopLeftShadowBottomRight)
     EXPECT_EQ(image.pixel(9, 7), qRgb(255, 0, 0));
     EXPECT_EQ(image.pixel(8, 4), qRgb(255, 0, 0));
     EXPECT_EQ(image.pixel(5, 6), qRgb(255, 0, 0));
-    EXPECT_EQ(image.pixel(5, 4), qRgb(0, 0, 0));   // inside untouched
+    EXPECT_EQ(image.pixel(5, 4), qRgb(0, 0, 0)); // inside untouched
 }
 
 TEST(Bevel, InsetSwapsColoursAndNoneDrawsNothing)

@@ -1,12 +1,12 @@
 // The player's main window with the video control at rest: layout, texts, start-up, activation, the button
 // and box handling, options and closing.
-#include "Placement.h"
 #include "Check3D.h"
 #include "Desktop.h"
 #include "EffectSettings.h"
-#include "LogoPicturePath.h"
 #include "Frame3D.h"
+#include "LogoPicturePath.h"
 #include "Option3D.h"
+#include "Placement.h"
 #include "PlayerWindow.h"
 #include "Twips.h"
 #include "WindowHelpers.h"
@@ -14,22 +14,22 @@
 #include "frmInfo.h"
 #include "frmSelectEffect.h"
 
+#include "SimulatedSoundDevice.h"
 #include <QAccessible>
 #include <QCheckBox>
-#include <QRadioButton>
 #include <QDialog>
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileDialog>
-#include <QEventLoop>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QRadioButton>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <cstdlib>
-#include "SimulatedSoundDevice.h"
 
 namespace {
 
@@ -118,36 +118,71 @@ void MainWindowTest::startsCentredAtItsFixedSize()
 
 void MainWindowTest::everyControlSitsAtItsPlace()
 {
-    struct Place { const char* name; double left, top, width, height; };
+    struct Place {
+        const char* name;
+        double left, top, width, height;
+    };
     const Place places[] = {
-        {"lblFileTitle", 120, 120, 765, 195}, {"Panel3D2", 960, 75, 3375, 375}, {"lblFile", 45, 45, 3280, 255},
-        {"lblErrorTitle", 120, 480, 1620, 195}, {"pnlErrMsg", 120, 720, 2535, 1215},
-        {"lblResultTitle", 120, 2040, 945, 195}, {"pnlResult", 120, 2280, 2535, 975},
-        {"pnlNotify", 120, 3240, 2535, 360}, {"lblModeTitle", 2760, 480, 525, 165},
-        {"pnlMode", 2760, 675, 1575, 360}, {"lblLengthTitle", 2760, 1080, 600, 255},
-        {"pnlLength", 2760, 1275, 1575, 360}, {"lblPosTitle", 2760, 1680, 705, 195},
-        {"pnlPosition", 2760, 1875, 1575, 360}, {"lblLastCmdTitle", 2760, 2280, 795, 195},
-        {"pnlLastCmd", 2760, 2475, 1575, 360}, {"Frame3D1", 2760, 2880, 1575, 975},
-        {"ckFrames", 120, 240, 855, 195}, {"ckMS", 120, 600, 1335, 195}, {"Movra1", 4545, 150, 4860, 3660},
-        {"Label2", 120, 3670, 1215, 195}, {"lblMCITitle", 120, 3855, 3855, 195},
-        {"Panel3D1", 120, 4080, 3975, 375}, {"txtMCI", 45, 45, 3885, 285},
-        {"cmdOpen", 120, 4470, 1320, 360}, {"cmdClose", 1440, 4470, 1320, 360}, {"cmdPlay", 2760, 4470, 1320, 360},
-        {"cmdOpenCue", 120, 4815, 1320, 360}, {"cmdOpenPlay", 1440, 4815, 1320, 360},
-        {"cmdCue", 2760, 4815, 1320, 360}, {"cmdSeekEnd", 120, 5160, 1320, 360},
-        {"cmdSeekStart", 1440, 5160, 1320, 360}, {"cmdSeekTo", 2760, 5160, 1320, 360},
-        {"cmdPause", 120, 5490, 1320, 360}, {"cmdResume", 1440, 5505, 1320, 360},
-        {"cmdStop", 2760, 5505, 1320, 360}, {"cmdPlayFromTo", 120, 5850, 1320, 360},
-        {"cmdPlayFrom", 1440, 5850, 1320, 360}, {"cmdPlayTo", 2760, 5850, 1320, 360},
+        {"lblFileTitle", 120, 120, 765, 195},
+        {"Panel3D2", 960, 75, 3375, 375},
+        {"lblFile", 45, 45, 3280, 255},
+        {"lblErrorTitle", 120, 480, 1620, 195},
+        {"pnlErrMsg", 120, 720, 2535, 1215},
+        {"lblResultTitle", 120, 2040, 945, 195},
+        {"pnlResult", 120, 2280, 2535, 975},
+        {"pnlNotify", 120, 3240, 2535, 360},
+        {"lblModeTitle", 2760, 480, 525, 165},
+        {"pnlMode", 2760, 675, 1575, 360},
+        {"lblLengthTitle", 2760, 1080, 600, 255},
+        {"pnlLength", 2760, 1275, 1575, 360},
+        {"lblPosTitle", 2760, 1680, 705, 195},
+        {"pnlPosition", 2760, 1875, 1575, 360},
+        {"lblLastCmdTitle", 2760, 2280, 795, 195},
+        {"pnlLastCmd", 2760, 2475, 1575, 360},
+        {"Frame3D1", 2760, 2880, 1575, 975},
+        {"ckFrames", 120, 240, 855, 195},
+        {"ckMS", 120, 600, 1335, 195},
+        {"Movra1", 4545, 150, 4860, 3660},
+        {"Label2", 120, 3670, 1215, 195},
+        {"lblMCITitle", 120, 3855, 3855, 195},
+        {"Panel3D1", 120, 4080, 3975, 375},
+        {"txtMCI", 45, 45, 3885, 285},
+        {"cmdOpen", 120, 4470, 1320, 360},
+        {"cmdClose", 1440, 4470, 1320, 360},
+        {"cmdPlay", 2760, 4470, 1320, 360},
+        {"cmdOpenCue", 120, 4815, 1320, 360},
+        {"cmdOpenPlay", 1440, 4815, 1320, 360},
+        {"cmdCue", 2760, 4815, 1320, 360},
+        {"cmdSeekEnd", 120, 5160, 1320, 360},
+        {"cmdSeekStart", 1440, 5160, 1320, 360},
+        {"cmdSeekTo", 2760, 5160, 1320, 360},
+        {"cmdPause", 120, 5490, 1320, 360},
+        {"cmdResume", 1440, 5505, 1320, 360},
+        {"cmdStop", 2760, 5505, 1320, 360},
+        {"cmdPlayFromTo", 120, 5850, 1320, 360},
+        {"cmdPlayFrom", 1440, 5850, 1320, 360},
+        {"cmdPlayTo", 2760, 5850, 1320, 360},
         {"cmdPlayFromStart", 120, 6195, 3960, 360},
-        {"ck3AutoPlay", 4710, 4125, 1095, 255}, {"ck3Repeat", 6165, 4110, 960, 255},
-        {"chkQzEnabled", 4695, 4485, 1275, 255}, {"ck3Sound", 6150, 4470, 855, 255},
-        {"ck3Notify", 4695, 4800, 855, 255}, {"ck3Visible", 6135, 4800, 915, 255},
-        {"lblPlayFrom", 4185, 5355, 480, 195}, {"Panel3D3", 4695, 5265, 855, 375}, {"txtPlayFrom", 45, 45, 750, 285},
-        {"Label1", 4350, 5940, 240, 195}, {"Panel3D4", 4680, 5850, 855, 375}, {"txtPlayTo", 45, 45, 750, 285},
-        {"Frame3D3", 5640, 5175, 3855, 855}, {"Label7", 90, 240, 630, 195},
-        {"hsbWaveVolume", 840, 240, 2415, 240}, {"lblWaveVolume", 3240, 240, 555, 225},
-        {"lblSpeedTitle", 120, 480, 570, 195}, {"hsbSpeed", 840, 480, 2415, 240},
-        {"lblSpeed", 3240, 480, 555, 225}, {"cmdEffects", 5640, 6195, 3855, 360},
+        {"ck3AutoPlay", 4710, 4125, 1095, 255},
+        {"ck3Repeat", 6165, 4110, 960, 255},
+        {"chkQzEnabled", 4695, 4485, 1275, 255},
+        {"ck3Sound", 6150, 4470, 855, 255},
+        {"ck3Notify", 4695, 4800, 855, 255},
+        {"ck3Visible", 6135, 4800, 915, 255},
+        {"lblPlayFrom", 4185, 5355, 480, 195},
+        {"Panel3D3", 4695, 5265, 855, 375},
+        {"txtPlayFrom", 45, 45, 750, 285},
+        {"Label1", 4350, 5940, 240, 195},
+        {"Panel3D4", 4680, 5850, 855, 375},
+        {"txtPlayTo", 45, 45, 750, 285},
+        {"Frame3D3", 5640, 5175, 3855, 855},
+        {"Label7", 90, 240, 630, 195},
+        {"hsbWaveVolume", 840, 240, 2415, 240},
+        {"lblWaveVolume", 3240, 240, 555, 225},
+        {"lblSpeedTitle", 120, 480, 570, 195},
+        {"hsbSpeed", 840, 480, 2415, 240},
+        {"lblSpeed", 3240, 480, 555, 225},
+        {"cmdEffects", 5640, 6195, 3855, 360},
     };
     PlayerWindow p;
     for (const Place& place : places) {
@@ -155,8 +190,9 @@ void MainWindowTest::everyControlSitsAtItsPlace()
         const QRect expected = platform::twipsRect(place.left, place.top, place.width, place.height);
         const QRect actual = widget->geometry();
         // Within the pixel that rounding twips may move an edge by.
-        const bool near = std::abs(actual.left() - expected.left()) <= 1 && std::abs(actual.top() - expected.top()) <= 1
-            && std::abs(actual.right() - expected.right()) <= 1 && std::abs(actual.bottom() - expected.bottom()) <= 1;
+        const bool near =
+            std::abs(actual.left() - expected.left()) <= 1 && std::abs(actual.top() - expected.top()) <= 1 &&
+            std::abs(actual.right() - expected.right()) <= 1 && std::abs(actual.bottom() - expected.bottom()) <= 1;
         QVERIFY2(near, place.name);
     }
     // The status area is laid out in the client area below the menu bar.
@@ -169,25 +205,53 @@ void MainWindowTest::everyControlSitsAtItsPlace()
 void MainWindowTest::textsAreShownAsWritten()
 {
     PlayerWindow p;
-    struct Text { const char* name; const char* text; };
+    struct Text {
+        const char* name;
+        const char* text;
+    };
     const Text labels[] = {
-        {"lblFileTitle", "Filename"}, {"lblErrorTitle", "MCI Error Message"}, {"lblResultTitle", "MCI Result"},
-        {"lblModeTitle", "Mode"}, {"lblLengthTitle", "Length"}, {"lblPosTitle", "Position"},
-        {"lblLastCmdTitle", "Last Cmd"}, {"Label2", "MCI String -"},
-        {"lblMCITitle", "Type command string, then press Enter"}, {"lblPlayFrom", "From "}, {"Label1", "To"},
-        {"Label7", "Volume"}, {"lblSpeedTitle", "Speed"},
+        {"lblFileTitle", "Filename"},
+        {"lblErrorTitle", "MCI Error Message"},
+        {"lblResultTitle", "MCI Result"},
+        {"lblModeTitle", "Mode"},
+        {"lblLengthTitle", "Length"},
+        {"lblPosTitle", "Position"},
+        {"lblLastCmdTitle", "Last Cmd"},
+        {"Label2", "MCI String -"},
+        {"lblMCITitle", "Type command string, then press Enter"},
+        {"lblPlayFrom", "From "},
+        {"Label1", "To"},
+        {"Label7", "Volume"},
+        {"lblSpeedTitle", "Speed"},
     };
     for (const Text& t : labels)
         QCOMPARE(p.find<QLabel>(t.name)->text(), QString::fromUtf8(t.text));
 
     const Text buttons[] = {
-        {"cmdOpen", "Open"}, {"cmdClose", "Close"}, {"cmdPlay", "Play"}, {"cmdOpenCue", "Open && Cue"},
-        {"cmdOpenPlay", "Open && Play"}, {"cmdCue", "Cue"}, {"cmdSeekEnd", "Seek End"},
-        {"cmdSeekStart", "Seek Start"}, {"cmdSeekTo", "Seek To"}, {"cmdPause", "Pause"}, {"cmdResume", "Resume"},
-        {"cmdStop", "Stop"}, {"cmdPlayFromTo", "Play From/To"}, {"cmdPlayFrom", "Play From"},
-        {"cmdPlayTo", "Play To"}, {"cmdPlayFromStart", "Play From Start"}, {"cmdEffects", "Setup Effects"},
-        {"ck3AutoPlay", "Auto Play"}, {"ck3Repeat", "Repeat"}, {"chkQzEnabled", "Qz Enabled"},
-        {"ck3Sound", "Sound"}, {"ck3Notify", "Notify"}, {"ck3Visible", "Visible"}, {"ckFrames", "Frames"},
+        {"cmdOpen", "Open"},
+        {"cmdClose", "Close"},
+        {"cmdPlay", "Play"},
+        {"cmdOpenCue", "Open && Cue"},
+        {"cmdOpenPlay", "Open && Play"},
+        {"cmdCue", "Cue"},
+        {"cmdSeekEnd", "Seek End"},
+        {"cmdSeekStart", "Seek Start"},
+        {"cmdSeekTo", "Seek To"},
+        {"cmdPause", "Pause"},
+        {"cmdResume", "Resume"},
+        {"cmdStop", "Stop"},
+        {"cmdPlayFromTo", "Play From/To"},
+        {"cmdPlayFrom", "Play From"},
+        {"cmdPlayTo", "Play To"},
+        {"cmdPlayFromStart", "Play From Start"},
+        {"cmdEffects", "Setup Effects"},
+        {"ck3AutoPlay", "Auto Play"},
+        {"ck3Repeat", "Repeat"},
+        {"chkQzEnabled", "Qz Enabled"},
+        {"ck3Sound", "Sound"},
+        {"ck3Notify", "Notify"},
+        {"ck3Visible", "Visible"},
+        {"ckFrames", "Frames"},
         {"ckMS", "Milliseconds"},
     };
     for (const Text& t : buttons)
@@ -265,15 +329,30 @@ void MainWindowTest::playbackButtonsNameThemselvesAndSetPolling_data()
     QTest::addColumn<QString>("lastCmd");
     QTest::addColumn<bool>("pollingBefore");
     QTest::addColumn<bool>("pollingAfter");
-    struct Row { const char* button; int code; const char* shown; int pollingAfter; };
+    struct Row {
+        const char* button;
+        int code;
+        const char* shown;
+        int pollingAfter;
+    };
     // pollingAfter: 1 on, 0 off, -1 unchanged.
     const Row rows[] = {
-        {"cmdOpen", 3, "Open", 1}, {"cmdClose", 1, "Close", 0}, {"cmdPlay", 7, "Play", 1},
-        {"cmdOpenCue", 4, "Open & Cue", 0}, {"cmdOpenPlay", 5, "Open & Play", 1}, {"cmdCue", 2, "Cue", -1},
-        {"cmdSeekEnd", 12, "Seek To End", -1}, {"cmdSeekStart", 13, "Seek To Start", -1},
-        {"cmdSeekTo", 14, "Seek", -1}, {"cmdPause", 6, "Pause", -1}, {"cmdResume", 10, "Resume", 1},
-        {"cmdStop", 11, "Stop", -1}, {"cmdPlayFromTo", 15, "Play From/To", 1}, {"cmdPlayFrom", 16, "Play From", 1},
-        {"cmdPlayTo", 17, "Play To", 1}, {"cmdPlayFromStart", 8, "Play From Start", 1},
+        {"cmdOpen", 3, "Open", 1},
+        {"cmdClose", 1, "Close", 0},
+        {"cmdPlay", 7, "Play", 1},
+        {"cmdOpenCue", 4, "Open & Cue", 0},
+        {"cmdOpenPlay", 5, "Open & Play", 1},
+        {"cmdCue", 2, "Cue", -1},
+        {"cmdSeekEnd", 12, "Seek To End", -1},
+        {"cmdSeekStart", 13, "Seek To Start", -1},
+        {"cmdSeekTo", 14, "Seek", -1},
+        {"cmdPause", 6, "Pause", -1},
+        {"cmdResume", 10, "Resume", 1},
+        {"cmdStop", 11, "Stop", -1},
+        {"cmdPlayFromTo", 15, "Play From/To", 1},
+        {"cmdPlayFrom", 16, "Play From", 1},
+        {"cmdPlayTo", 17, "Play To", 1},
+        {"cmdPlayFromStart", 8, "Play From Start", 1},
     };
     for (const Row& row : rows) {
         for (const bool before : {false, true}) {
@@ -419,11 +498,20 @@ void MainWindowTest::barsScaleIntoTheControl()
     PlayerWindow p;
     auto* speed = p.find<QScrollBar>("hsbSpeed");
     auto* volume = p.find<QScrollBar>("hsbWaveVolume");
-    struct Case { QScrollBar* bar; int position; int written; const char* label; const char* labelName; };
+    struct Case {
+        QScrollBar* bar;
+        int position;
+        int written;
+        const char* label;
+        const char* labelName;
+    };
     const Case cases[] = {
-        {speed, 1, 10, " 1%", "lblSpeed"}, {speed, 200, 2000, " 200%", "lblSpeed"},
-        {speed, 55, 550, " 55%", "lblSpeed"}, {volume, 50, 32768, " 50%", "lblWaveVolume"},
-        {volume, 100, 65535, " 100%", "lblWaveVolume"}, {volume, 0, 0, " 0%", "lblWaveVolume"},
+        {speed, 1, 10, " 1%", "lblSpeed"},
+        {speed, 200, 2000, " 200%", "lblSpeed"},
+        {speed, 55, 550, " 55%", "lblSpeed"},
+        {volume, 50, 32768, " 50%", "lblWaveVolume"},
+        {volume, 100, 65535, " 100%", "lblWaveVolume"},
+        {volume, 0, 0, " 0%", "lblWaveVolume"},
         {volume, 61, 39976, " 61%", "lblWaveVolume"},
     };
     for (const Case& c : cases) {
@@ -446,7 +534,11 @@ void MainWindowTest::checkBoxesSwitchTheirSettings()
 {
     PlayerWindow p;
     Movra* m = p.movra();
-    struct Case { const char* box; std::function<bool()> setting; bool inverted; };
+    struct Case {
+        const char* box;
+        std::function<bool()> setting;
+        bool inverted;
+    };
     const Case cases[] = {
         {"ck3AutoPlay", [m] { return m->AutoPlay(); }, false},
         {"ck3Repeat", [m] { return m->Repeat(); }, false},
@@ -601,7 +693,10 @@ void MainWindowTest::cancellingTheFileDialogChangesNothing()
     PlayerWindow p;
     p.chooseFile(testClip("avi_noaudio.avi"));
     p.click("cmdCue");
-    struct Shown { const char* name; QString text; };
+    struct Shown {
+        const char* name;
+        QString text;
+    };
     QList<Shown> before;
     for (const char* name :
          {"pnlErrMsg", "pnlResult", "pnlNotify", "pnlPosition", "pnlLength", "pnlMode", "pnlLastCmd"})
@@ -627,14 +722,16 @@ void MainWindowTest::fileDialogStartsWithBothVideoPatternsAndFiltersByATypedOne(
     PlayerWindow p;
     QString startText;
     QStringList listed;
-    answerNextModal([&](QWidget* modal) {
-        auto* dialog = static_cast<QFileDialog*>(modal);
-        startText = nameBoxText(dialog);
-        dialog->setDirectory(dir.path());
-        typeIntoNameBox(dialog, QStringLiteral("*.mov"));
-        listed = namesListed(dialog);
-        dialog->reject();
-    }, "QFileDialog");
+    answerNextModal(
+        [&](QWidget* modal) {
+            auto* dialog = static_cast<QFileDialog*>(modal);
+            startText = nameBoxText(dialog);
+            dialog->setDirectory(dir.path());
+            typeIntoNameBox(dialog, QStringLiteral("*.mov"));
+            listed = namesListed(dialog);
+            dialog->reject();
+        },
+        "QFileDialog");
     p.trigger("mnuSelFile");
     QCOMPARE(startText, QStringLiteral("*.AVI;*.MOV"));
     QCOMPARE(listed, QStringList({"two.MOV"}));
@@ -745,7 +842,11 @@ void MainWindowTest::infoAndAboutOpenModallyWithTheProgramsLogo()
     PlayerWindow p;
     QVERIFY(LogoPicturePath.endsWith(QStringLiteral("/../../Media/LUMRA.BMP")));
     QVERIFY(LogoPicturePath.startsWith(MediaFolderPath()));
-    struct Window { const char* menu; const char* name; const char* okButton; };
+    struct Window {
+        const char* menu;
+        const char* name;
+        const char* okButton;
+    };
     for (const Window w : {Window{"mnuInfo", "frmInfo", "Command1"}, Window{"mnuAbout", "frmAbout", "cmdOK"}}) {
         QString opened;
         answerNextModal([&](QWidget* modal) {

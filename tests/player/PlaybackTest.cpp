@@ -3,12 +3,12 @@
 #include "NumberText.h"
 #include "PlayerWindow.h"
 
+#include "SimulatedSoundDevice.h"
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRegularExpression>
 #include <QSignalSpy>
-#include "SimulatedSoundDevice.h"
 
 namespace {
 

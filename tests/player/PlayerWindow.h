@@ -23,8 +23,7 @@ struct PlayerWindow {
         (void)QTest::qWaitForWindowActive(window.get());
     }
 
-    template <typename T = QWidget>
-    T* find(const char* name) const
+    template <typename T = QWidget> T* find(const char* name) const
     {
         T* child = window->findChild<T*>(QLatin1String(name));
         if (!child)

@@ -73,7 +73,7 @@ QStringList captionsCutOff(const QWidget* window)
 {
     QStringList cut;
     for (const QWidget* control : window->findChildren<QWidget*>()) {
-        if (control->window() != window)   // a dialog owned by this window is checked on its own
+        if (control->window() != window) // a dialog owned by this window is checked on its own
             continue;
         const QString caption = captionOf(control);
         if (caption.trimmed().isEmpty())
@@ -85,7 +85,7 @@ QStringList captionsCutOff(const QWidget* window)
         QSize needs;
         if (label && label->wordWrap())
             needs = metrics.boundingRect(room, Qt::TextWordWrap | int(label->alignment()), text).size();
-        else   // height is the ink's: line spacing may overhang a low label without cutting a letter
+        else // height is the ink's: line spacing may overhang a low label without cutting a letter
             needs = QSize(metrics.horizontalAdvance(text), metrics.tightBoundingRect(text).height());
         const bool tooLow = needs.height() > room.height() && !qobject_cast<const QGroupBox*>(control);
         if (needs.width() > room.width() || tooLow)

@@ -2,12 +2,12 @@
 
 #include <QApplication>
 #include <QDialog>
-#include <QTest>
 #include <QFileDialog>
-#include <QMessageBox>
 #include <QLineEdit>
 #include <QListView>
+#include <QMessageBox>
 #include <QPointer>
+#include <QTest>
 #include <QTimer>
 #include <memory>
 
@@ -28,14 +28,16 @@ void answerNextModal(std::function<void(QWidget*)> handler, const char* classNam
 
 void answerNextMessageBox(SeenMessage* seen)
 {
-    answerNextModal([seen](QWidget* modal) {
-        auto* box = static_cast<QMessageBox*>(modal);
-        seen->seen = true;
-        seen->title = box->windowTitle();
-        seen->text = box->text();
-        seen->icon = box->icon();
-        box->accept();
-    }, "QMessageBox");
+    answerNextModal(
+        [seen](QWidget* modal) {
+            auto* box = static_cast<QMessageBox*>(modal);
+            seen->seen = true;
+            seen->title = box->windowTitle();
+            seen->text = box->text();
+            seen->icon = box->icon();
+            box->accept();
+        },
+        "QMessageBox");
 }
 
 void answerNextOpenDialog(const QString& path)

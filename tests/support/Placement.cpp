@@ -23,8 +23,8 @@ QString describe(const QWidget* control)
 
 bool counts(const QWidget* control, const QWidget* window)
 {
-    return control->window() == window && !control->isHidden() && !control->objectName().isEmpty()
-        && !qobject_cast<const QMenuBar*>(control);
+    return control->window() == window && !control->isHidden() && !control->objectName().isEmpty() &&
+           !qobject_cast<const QMenuBar*>(control);
 }
 
 // The part of its holder a control shows something in: for a label with a text, the ink of

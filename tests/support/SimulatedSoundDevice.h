@@ -3,6 +3,7 @@
 // it keeps the control's clock the way a real device does (buffer and latency), in silence.
 #include "NullAudioOutput.h"
 
-inline void useSimulatedSoundDevice() {
+inline void useSimulatedSoundDevice()
+{
     movra::setDefaultAudioOutputFactory(movra::NullAudioOutput::factory({40000, 25000}));
 }

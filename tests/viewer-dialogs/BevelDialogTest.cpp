@@ -159,19 +159,45 @@ private slots:
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("shown");
         QTest::addColumn<int>("stored");
-        QTest::newRow("outer 0 becomes 1") << "txtOWidth" << "0" << "1" << 1;
-        QTest::newRow("outer 45 becomes 30") << "txtOWidth" << "45" << "30" << 30;
-        QTest::newRow("outer letters become 1") << "txtOWidth" << "abc" << "1" << 1;
-        QTest::newRow("inner below 1 becomes 1") << "txtIWidth" << "0.4" << "1" << 1;
-        QTest::newRow("inner 2.5 stays as typed, stores 2") << "txtIWidth" << "2.5" << "2.5" << 2;
-        QTest::newRow("inner 3.5 stores 4") << "txtIWidth" << "3.5" << "3.5" << 4;
-        QTest::newRow("border 0 stays") << "txtBorderWidth" << "0" << "0" << 0;
-        QTest::newRow("border letters stay, store 0") << "txtBorderWidth" << "xyz" << "xyz" << 0;
-        QTest::newRow("border negative becomes 0") << "txtBorderWidth" << "-4" << "0" << 0;
-        QTest::newRow("border 31 becomes 30") << "txtBorderWidth" << "31" << "30" << 30;
-        QTest::newRow("border 30.4 becomes 30") << "txtBorderWidth" << "30.4" << "30" << 30;
-        QTest::newRow("border 29.5 stays, stores 30") << "txtBorderWidth" << "29.5" << "29.5" << 30;
-        QTest::newRow("border hexadecimal") << "txtBorderWidth" << "&HA" << "&HA" << 10;
+        QTest::newRow("outer 0 becomes 1") << "txtOWidth"
+                                           << "0"
+                                           << "1" << 1;
+        QTest::newRow("outer 45 becomes 30") << "txtOWidth"
+                                             << "45"
+                                             << "30" << 30;
+        QTest::newRow("outer letters become 1") << "txtOWidth"
+                                                << "abc"
+                                                << "1" << 1;
+        QTest::newRow("inner below 1 becomes 1") << "txtIWidth"
+                                                 << "0.4"
+                                                 << "1" << 1;
+        QTest::newRow("inner 2.5 stays as typed, stores 2") << "txtIWidth"
+                                                            << "2.5"
+                                                            << "2.5" << 2;
+        QTest::newRow("inner 3.5 stores 4") << "txtIWidth"
+                                            << "3.5"
+                                            << "3.5" << 4;
+        QTest::newRow("border 0 stays") << "txtBorderWidth"
+                                        << "0"
+                                        << "0" << 0;
+        QTest::newRow("border letters stay, store 0") << "txtBorderWidth"
+                                                      << "xyz"
+                                                      << "xyz" << 0;
+        QTest::newRow("border negative becomes 0") << "txtBorderWidth"
+                                                   << "-4"
+                                                   << "0" << 0;
+        QTest::newRow("border 31 becomes 30") << "txtBorderWidth"
+                                              << "31"
+                                              << "30" << 30;
+        QTest::newRow("border 30.4 becomes 30") << "txtBorderWidth"
+                                                << "30.4"
+                                                << "30" << 30;
+        QTest::newRow("border 29.5 stays, stores 30") << "txtBorderWidth"
+                                                      << "29.5"
+                                                      << "29.5" << 30;
+        QTest::newRow("border hexadecimal") << "txtBorderWidth"
+                                            << "&HA"
+                                            << "&HA" << 10;
     }
     void widthRule()
     {
@@ -186,9 +212,9 @@ private slots:
         QVERIFY(edit);
         typeAndLeave(edit, typed);
         QCOMPARE(edit->text(), shown);
-        const qint16 field = box == "txtOWidth" ? record.OuterBevelWidth
-            : box == "txtIWidth"                ? record.InnerBevelWidth
-                                                : record.BorderWidth;
+        const qint16 field = box == "txtOWidth"   ? record.OuterBevelWidth
+                             : box == "txtIWidth" ? record.InnerBevelWidth
+                                                  : record.BorderWidth;
         QCOMPARE(int(field), stored);
     }
 

@@ -20,9 +20,14 @@ private slots:
         const struct {
             const char* caption;
             double top, width;
-        } rows[] = {{"None", 240, 810},           {"ESC Key", 570, 1050},           {"Enter Key", 930, 1185},
-                    {"Space Key", 1290, 1245},    {"Key Press", 1620, 1185},        {"Mouse Left Button", 1950, 1965},
-                    {"Mouse Right Button", 2280, 1935}, {"Mouse Move", 2610, 1440}};
+        } rows[] = {{"None", 240, 810},
+                    {"ESC Key", 570, 1050},
+                    {"Enter Key", 930, 1185},
+                    {"Space Key", 1290, 1245},
+                    {"Key Press", 1620, 1185},
+                    {"Mouse Left Button", 1950, 1965},
+                    {"Mouse Right Button", 2280, 1935},
+                    {"Mouse Move", 2610, 1440}};
         QCOMPARE(dialog.optCancel.size(), 8);
         for (int i = 0; i < 8; ++i) {
             QCOMPARE(dialog.optCancel[i]->text(), QString::fromLatin1(rows[i].caption));

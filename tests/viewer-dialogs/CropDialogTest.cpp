@@ -13,7 +13,7 @@ class CropDialogTest : public QObject {
     Q_OBJECT
 private:
     QTemporaryDir folder_;
-    QString picture_;   // 640 × 480
+    QString picture_; // 640 × 480
 
     // Types the two entries and presses OK; returns the message shown, if any.
     SeenMessage pressOk(frmCrop& dialog, const QString& x, const QString& y)
@@ -47,12 +47,10 @@ private slots:
             QLabel* label;
             const char* caption;
             double left, top, width, height;
-        } labels[] = {{dialog.Label1, "Crop X", 1080, 600, 735, 255},
-                      {dialog.Label2, "Crop Y", 1080, 960, 735, 255},
-                      {dialog.Label5, "Image Width", 720, 1560, 1095, 375},
-                      {dialog.Label6, "Image Height", 600, 1920, 1215, 255},
-                      {dialog.lblImgWidth, "0", 1920, 1560, 855, 255},
-                      {dialog.lblImgHeight, "0", 1920, 1920, 855, 255}};
+        } labels[] = {
+            {dialog.Label1, "Crop X", 1080, 600, 735, 255},       {dialog.Label2, "Crop Y", 1080, 960, 735, 255},
+            {dialog.Label5, "Image Width", 720, 1560, 1095, 375}, {dialog.Label6, "Image Height", 600, 1920, 1215, 255},
+            {dialog.lblImgWidth, "0", 1920, 1560, 855, 255},      {dialog.lblImgHeight, "0", 1920, 1920, 855, 255}};
         for (const auto& l : labels) {
             QCOMPARE(l.label->text(), QString::fromLatin1(l.caption));
             QVERIFY(placedAt(l.label, l.left, l.top, l.width, l.height));
@@ -90,16 +88,26 @@ private slots:
         QTest::addColumn<bool>("accepted");
         QTest::addColumn<int>("storedX");
         QTest::addColumn<int>("storedY");
-        QTest::newRow("last column and row") << "639" << "479" << true << 639 << 479;
-        QTest::newRow("origin") << "0" << "0" << true << 0 << 0;
-        QTest::newRow("empty boxes read as 0") << "" << "" << true << 0 << 0;
-        QTest::newRow("number followed by letters") << "5abc" << " 7 " << true << 5 << 7;
-        QTest::newRow("hexadecimal inside") << "&H10" << "1" << true << 16 << 1;
-        QTest::newRow("x one past the edge") << "640" << "0" << false << 0 << 0;
-        QTest::newRow("y one past the edge") << "0" << "480" << false << 0 << 0;
-        QTest::newRow("negative x") << "-1" << "0" << false << 0 << 0;
-        QTest::newRow("negative y") << "3" << "-0.5" << false << 0 << 0;
-        QTest::newRow("hexadecimal past the edge") << "&H280" << "1" << false << 0 << 0;
+        QTest::newRow("last column and row") << "639"
+                                             << "479" << true << 639 << 479;
+        QTest::newRow("origin") << "0"
+                                << "0" << true << 0 << 0;
+        QTest::newRow("empty boxes read as 0") << ""
+                                               << "" << true << 0 << 0;
+        QTest::newRow("number followed by letters") << "5abc"
+                                                    << " 7 " << true << 5 << 7;
+        QTest::newRow("hexadecimal inside") << "&H10"
+                                            << "1" << true << 16 << 1;
+        QTest::newRow("x one past the edge") << "640"
+                                             << "0" << false << 0 << 0;
+        QTest::newRow("y one past the edge") << "0"
+                                             << "480" << false << 0 << 0;
+        QTest::newRow("negative x") << "-1"
+                                    << "0" << false << 0 << 0;
+        QTest::newRow("negative y") << "3"
+                                    << "-0.5" << false << 0 << 0;
+        QTest::newRow("hexadecimal past the edge") << "&H280"
+                                                   << "1" << false << 0 << 0;
     }
     void rangeCheck()
     {

@@ -13,10 +13,10 @@ namespace {
 
 bool ditherGroupEnabled(const frmPalette& d)
 {
-    const bool all = d.f3dDither->isEnabled() && d.optFS->isEnabled() && d.optOrdered->isEnabled()
-        && d.optNone->isEnabled();
-    const bool none = !d.f3dDither->isEnabled() && !d.optFS->isEnabled() && !d.optOrdered->isEnabled()
-        && !d.optNone->isEnabled();
+    const bool all =
+        d.f3dDither->isEnabled() && d.optFS->isEnabled() && d.optOrdered->isEnabled() && d.optNone->isEnabled();
+    const bool none =
+        !d.f3dDither->isEnabled() && !d.optFS->isEnabled() && !d.optOrdered->isEnabled() && !d.optNone->isEnabled();
     if (all == none)
         qFatal("dither group half enabled");
     return all;
@@ -139,7 +139,7 @@ private slots:
     void disabledCaptionsStayLegible()
     {
         Pixora pixo;
-        pixo.setPaletteType(0);   // the dither group opens disabled
+        pixo.setPaletteType(0); // the dither group opens disabled
         frmPalette dialog(&pixo);
         QVERIFY(showActive(dialog));
         QVERIFY(!ditherGroupEnabled(dialog));

@@ -24,7 +24,9 @@ private slots:
             Option3D* option;
             const char* caption;
             double top;
-        } options[] = {{dialog.opt0, "0", 720}, {dialog.opt90, "90", 1080}, {dialog.opt180, "180", 1440},
+        } options[] = {{dialog.opt0, "0", 720},
+                       {dialog.opt90, "90", 1080},
+                       {dialog.opt180, "180", 1440},
                        {dialog.opt270, "270", 1800}};
         for (const auto& o : options) {
             QCOMPARE(o.option->text(), QString::fromLatin1(o.caption));
@@ -36,14 +38,13 @@ private slots:
         QVERIFY(placedAt(dialog.cmdOK, 840, 3120, 1815, 495));
         QVERIFY(placedAt(dialog.cmdCancel, 840, 3720, 1815, 495));
         QVERIFY(!dialog.cmdOK->isDefault() && !dialog.cmdCancel->isDefault());
-        QCOMPARE(tabChain(dialog.cmdOK, 6),
-                 QStringList({"cmdOK", "cmdCancel", "opt0", "opt90", "opt180", "opt270"}));
+        QCOMPARE(tabChain(dialog.cmdOK, 6), QStringList({"cmdOK", "cmdCancel", "opt0", "opt90", "opt180", "opt270"}));
     }
 
     void opensOnTheControlsRotation_data()
     {
         QTest::addColumn<int>("rotation");
-        QTest::addColumn<int>("selected");   // index of the selected option, -1 for none
+        QTest::addColumn<int>("selected"); // index of the selected option, -1 for none
         QTest::newRow("0") << 0 << 0;
         QTest::newRow("90") << 1 << 1;
         QTest::newRow("180") << 2 << 2;

@@ -26,7 +26,7 @@ public:
     };
 
     PrinterChoice choice;
-    QString refusal;   // the answer to every job; empty takes it
+    QString refusal; // the answer to every job; empty takes it
     std::vector<Job>* jobs;
 
     explicit FakePrintSystem(std::vector<Job>* jobs) : jobs(jobs)
@@ -82,8 +82,8 @@ private:
         const QString out = dir.filePath(QStringLiteral("page"));
         QStringList arguments{QStringLiteral("-r"), QString::number(dpi), QStringLiteral("-png"),
                               QStringLiteral("-singlefile")};
-        for (const auto& [option, value] : {std::pair{"-x", area.x()}, {"-y", area.y()}, {"-W", area.width()},
-                                            {"-H", area.height()}})
+        for (const auto& [option, value] :
+             {std::pair{"-x", area.x()}, {"-y", area.y()}, {"-W", area.width()}, {"-H", area.height()}})
             arguments << QLatin1String(option) << QString::number(value);
         QProcess::execute(QStringLiteral("pdftoppm"), arguments << pdfPath << out);
         return QImage(out + QStringLiteral(".png")).convertToFormat(QImage::Format_RGB32);
@@ -152,10 +152,13 @@ private slots:
         const QImage source = QImage(picture).convertToFormat(QImage::Format_RGB32);
         const double dotsPerPixel = dpi / kScreenDpi;
         const QPointF corner(margins.left() * dpi / 72, margins.top() * dpi / 72);
-        const QRect area(corner.toPoint() - QPoint(4, 4), (QSizeF(source.size()) * dotsPerPixel).toSize() + QSize(8, 8));
+        const QRect area(corner.toPoint() - QPoint(4, 4),
+                         (QSizeF(source.size()) * dotsPerPixel).toSize() + QSize(8, 8));
         const QImage page = renderPage(jobs[0].pdf, dpi, area);
         QCOMPARE(page.size(), area.size());
-        auto dot = [&](double x, double y) { return page.pixel(int(std::floor(x)) - area.x(), int(std::floor(y)) - area.y()); };
+        auto dot = [&](double x, double y) {
+            return page.pixel(int(std::floor(x)) - area.x(), int(std::floor(y)) - area.y());
+        };
         int wrong = 0;
         QString first;
         for (int y = 0; y < source.height(); ++y)
@@ -173,7 +176,8 @@ private slots:
         QVERIFY2(wrong == 0, qPrintable(QStringLiteral("%1 dots differ, first at %2").arg(wrong).arg(first)));
         // Nothing but paper around the picture.
         const QSizeF printed = QSizeF(source.size()) * dotsPerPixel;
-        for (const QPointF outside : {corner + QPointF(printed.width() + 2, 0), corner + QPointF(0, printed.height() + 2)})
+        for (const QPointF outside :
+             {corner + QPointF(printed.width() + 2, 0), corner + QPointF(0, printed.height() + 2)})
             QCOMPARE(dot(outside.x(), outside.y()), qRgb(255, 255, 255));
         if (!margins.isNull())
             QCOMPARE(dot(corner.x() - 2, corner.y() - 2), qRgb(255, 255, 255));
@@ -186,7 +190,7 @@ private slots:
         QCOMPARE(control.ErrorCode(), short(pixora::kImageOk));
         const QImage source = control.picture().convertToFormat(QImage::Format_RGB32);
         control.resize(source.size());
-        constexpr int kScale = 3;   // a 288 dpi page
+        constexpr int kScale = 3; // a 288 dpi page
         QImage page(source.size() * kScale + QSize(10, 10), QImage::Format_RGB32);
         page.fill(Qt::white);
         page.setDotsPerMeterX(qRound(kScreenDpi * kScale / 0.0254));
@@ -213,9 +217,15 @@ private slots:
         };
         const Case cases[] = {
             {"no printer", PrinterChoice::Outcome::NoPrinter, {}, {}, {"No printer is installed"}},
-            {"service down", PrinterChoice::Outcome::ServiceDown, "Connection refused", {},
+            {"service down",
+             PrinterChoice::Outcome::ServiceDown,
+             "Connection refused",
+             {},
              {"print service is not running", "Connection refused"}},
-            {"job refused", PrinterChoice::Outcome::Ready, {}, "Destination \"PDF\" is not accepting jobs.",
+            {"job refused",
+             PrinterChoice::Outcome::Ready,
+             {},
+             "Destination \"PDF\" is not accepting jobs.",
              {"PDF", "did not take the print job", "Destination \"PDF\" is not accepting jobs."}},
         };
         QSet<QString> texts;

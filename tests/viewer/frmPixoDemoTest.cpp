@@ -1,8 +1,9 @@
-#include "Placement.h"
+#include "frmPixoDemo.h"
 #include "Desktop.h"
 #include "ModalDriver.h"
 #include "Panel3D.h"
 #include "Pixora.h"
+#include "Placement.h"
 #include "Twips.h"
 #include "frmAbout.h"
 #include "frmBevel.h"
@@ -10,7 +11,6 @@
 #include "frmCrop.h"
 #include "frmInfo.h"
 #include "frmPalette.h"
-#include "frmPixoDemo.h"
 #include "frmRotate.h"
 #include "frmSelectEffect.h"
 
@@ -181,8 +181,8 @@ private slots:
         QVERIFY(seen.seen);
         QCOMPARE(seen.title, QStringLiteral("Pixora Error"));
         QCOMPARE(seen.icon, int(QMessageBox::Critical));
-        QVERIFY2(seen.text == QStringLiteral("Cannot read the image file.")
-                     || seen.text == QStringLiteral("The image file type is unknown."),
+        QVERIFY2(seen.text == QStringLiteral("Cannot read the image file.") ||
+                     seen.text == QStringLiteral("The image file type is unknown."),
                  qPrintable(seen.text));
         QCOMPARE(beeps.count(), 1);
         QCOMPARE(window->windowTitle(), QStringLiteral("Lumora Professional Pixora Control Demo"));
@@ -308,18 +308,20 @@ private slots:
         QString startText;
         QStringList afterPattern, afterType;
         bool stillOpen = false;
-        answerNextModal([&](QWidget* modal) {
-            auto* dialog = static_cast<QFileDialog*>(modal);
-            startText = nameBoxText(dialog);
-            // A pattern in the name box filters the list; the dialog stays open.
-            typeIntoNameBox(dialog, QStringLiteral("*.bmp"));
-            stillOpen = dialog->isVisible();
-            afterPattern = namesListed(dialog);
-            dialog->selectNameFilter(QStringLiteral("PNG (*.png *.PNG)"));
-            afterType = namesListed(dialog);
-            dialog->selectNameFilter(QStringLiteral("BMP (*.bmp *.BMP)"));
-            typeIntoNameBox(dialog, QStringLiteral("b.bmp"));
-        }, "QFileDialog");
+        answerNextModal(
+            [&](QWidget* modal) {
+                auto* dialog = static_cast<QFileDialog*>(modal);
+                startText = nameBoxText(dialog);
+                // A pattern in the name box filters the list; the dialog stays open.
+                typeIntoNameBox(dialog, QStringLiteral("*.bmp"));
+                stillOpen = dialog->isVisible();
+                afterPattern = namesListed(dialog);
+                dialog->selectNameFilter(QStringLiteral("PNG (*.png *.PNG)"));
+                afterType = namesListed(dialog);
+                dialog->selectNameFilter(QStringLiteral("BMP (*.bmp *.BMP)"));
+                typeIntoNameBox(dialog, QStringLiteral("b.bmp"));
+            },
+            "QFileDialog");
         menu("mnuOpen")->trigger();
         QCOMPARE(startText, QStringLiteral("*.*"));
         QVERIFY(stillOpen);
@@ -330,12 +332,14 @@ private slots:
         // The next opening starts in the same folder with the same file type.
         QString kept;
         QString folder;
-        answerNextModal([&](QWidget* modal) {
-            auto* dialog = static_cast<QFileDialog*>(modal);
-            kept = dialog->selectedNameFilter();
-            folder = dialog->directory().absolutePath();
-            dialog->reject();
-        }, "QFileDialog");
+        answerNextModal(
+            [&](QWidget* modal) {
+                auto* dialog = static_cast<QFileDialog*>(modal);
+                kept = dialog->selectedNameFilter();
+                folder = dialog->directory().absolutePath();
+                dialog->reject();
+            },
+            "QFileDialog");
         menu("mnuOpen")->trigger();
         QCOMPARE(kept, QStringLiteral("BMP (*.bmp *.BMP)"));
         QCOMPARE(folder, QFileInfo(bmp).absolutePath());
@@ -469,7 +473,7 @@ private slots:
         pixo()->setCancelMode(1);
         open(makePicture("effect.png", QSize(60, 40)));
         QVERIFY(pixo()->effectRunning());
-        QTest::keyClick(window.get(), Qt::Key_Space);   // not the cancel key
+        QTest::keyClick(window.get(), Qt::Key_Space); // not the cancel key
         QVERIFY(pixo()->effectRunning());
         QTest::keyClick(window.get(), Qt::Key_Escape);
         QVERIFY(!pixo()->effectRunning());
@@ -481,7 +485,7 @@ private slots:
         QTRY_VERIFY(!window->isMaximized());
         QTest::qWait(20);
         auto* background = child<Pixora>("Pixo1");
-        QVERIFY(background->width() != client()->width());   // a resize alone lays nothing out
+        QVERIFY(background->width() != client()->width()); // a resize alone lays nothing out
         answerNextModal([](QWidget* modal) { QMetaObject::invokeMethod(modal, "accept"); }, "frmInfo");
         menu("mnuInfo")->trigger();
         QTRY_COMPARE(background->width(), client()->width());

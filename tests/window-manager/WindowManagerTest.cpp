@@ -37,8 +37,8 @@ QString run(const QString& program, const QStringList& arguments)
 // One property of a window as xprop prints it after "=", or empty when the window does not have it.
 QString windowProperty(const QWidget& window, const char* name)
 {
-    const QString line = run(QStringLiteral("xprop"),
-                             {QStringLiteral("-id"), QString::number(window.winId()), QLatin1String(name)});
+    const QString line =
+        run(QStringLiteral("xprop"), {QStringLiteral("-id"), QString::number(window.winId()), QLatin1String(name)});
     const qsizetype equals = line.indexOf(QLatin1String(" = "));
     return equals < 0 ? QString() : line.mid(equals + 3).trimmed();
 }
@@ -81,8 +81,7 @@ QRect wholeWindow(const QWidget& window)
         const QRegularExpression pattern(QLatin1String(label) + QStringLiteral(":\\s*(-?\\d+)"));
         return pattern.match(info).captured(1).toInt();
     };
-    const QRect client(value("Absolute upper-left X"), value("Absolute upper-left Y"), value("Width"),
-                       value("Height"));
+    const QRect client(value("Absolute upper-left X"), value("Absolute upper-left Y"), value("Width"), value("Height"));
     return client.adjusted(-int(extents[0]), -int(extents[2]), int(extents[1]), int(extents[3]));
 }
 
@@ -110,17 +109,19 @@ bool cameBackFromMinimize(QWidget& window)
 {
     run(QStringLiteral("xdotool"), {QStringLiteral("windowminimize"), QString::number(window.winId())});
     QTest::qWait(300);
-    return QTest::qWaitFor([&] {
-        return window.isVisible() && !(window.windowState() & Qt::WindowMinimized)
-            && !windowProperty(window, "_NET_WM_STATE").contains(QLatin1String("HIDDEN"));
-    }, 3000);
+    return QTest::qWaitFor(
+        [&] {
+            return window.isVisible() && !(window.windowState() & Qt::WindowMinimized) &&
+                   !windowProperty(window, "_NET_WM_STATE").contains(QLatin1String("HIDDEN"));
+        },
+        3000);
 }
 
 // Asks the window manager to close the window, as its close button or Alt+F4 does.
 void askWindowManagerToClose(const QWidget& window)
 {
-    run(QStringLiteral("xdotool"), {QStringLiteral("windowactivate"), QStringLiteral("--sync"),
-                                    QString::number(window.winId())});
+    run(QStringLiteral("xdotool"),
+        {QStringLiteral("windowactivate"), QStringLiteral("--sync"), QString::number(window.winId())});
     run(QStringLiteral("xdotool"),
         {QStringLiteral("key"), QStringLiteral("--clearmodifiers"), QStringLiteral("alt+F4")});
     QTest::qWait(300);

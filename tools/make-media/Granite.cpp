@@ -69,13 +69,19 @@ QImage drawGranite(int size, quint32 seed)
             double r = 112 + 80 * mottle, g = 110 + 78 * mottle, b = 110 + 76 * mottle;
             if (darkness > 0.78) {
                 const double t = std::min(1.0, (darkness - 0.78) * 8);
-                r *= 1 - 0.7 * t; g *= 1 - 0.7 * t; b *= 1 - 0.66 * t;
+                r *= 1 - 0.7 * t;
+                g *= 1 - 0.7 * t;
+                b *= 1 - 0.66 * t;
             } else if (pinkness > 0.74) {
                 const double t = std::min(1.0, (pinkness - 0.74) * 6);
-                r += (225 - r) * t; g += (170 - g) * t; b += (160 - b) * t;
+                r += (225 - r) * t;
+                g += (170 - g) * t;
+                b += (160 - b) * t;
             } else if (pinkness < 0.22) {
                 const double t = std::min(1.0, (0.22 - pinkness) * 6);
-                r += (215 - r) * t; g += (215 - g) * t; b += (212 - b) * t;
+                r += (215 - r) * t;
+                g += (215 - g) * t;
+                b += (212 - b) * t;
             }
             line[x] = qRgb(int(r), int(g), int(b));
         }

@@ -22,8 +22,8 @@ int main(int argc, char** argv)
     }
     constexpr int kGraniteSizePx = 256;
     constexpr quint32 kGraniteSeed = 1994;
-    const bool ok = drawGranite(kGraniteSizePx, kGraniteSeed).save(folder + "/GRANITE.BMP", "BMP")
-        && drawLogo().save(folder + "/LUMRA.BMP", "BMP");
+    const bool ok = drawGranite(kGraniteSizePx, kGraniteSeed).save(folder + "/GRANITE.BMP", "BMP") &&
+                    drawLogo().save(folder + "/LUMRA.BMP", "BMP");
     if (!ok)
         std::fprintf(stderr, "cannot write the media files\n");
     return ok ? 0 : 1;

@@ -17,10 +17,11 @@
 
 namespace {
 
-const QStringList kSettableProperties{"FileName", "DeviceType", "From", "To", "TimeFormat", "Speed",
-                                      "WaveVolume", "Mute", "Repeat", "AutoPlay", "Notify"};
+const QStringList kSettableProperties{"FileName",   "DeviceType", "From",   "To",       "TimeFormat", "Speed",
+                                      "WaveVolume", "Mute",       "Repeat", "AutoPlay", "Notify"};
 
-void setDeviceTypeFromName(Movra& movra, const QString& path) {
+void setDeviceTypeFromName(Movra& movra, const QString& path)
+{
     const QString ending = path.right(4).toUpper();
     if (ending == ".AVI")
         movra.setDeviceType(Movra::kDeviceAvi);
@@ -28,7 +29,8 @@ void setDeviceTypeFromName(Movra& movra, const QString& path) {
         movra.setDeviceType(Movra::kDeviceMov);
 }
 
-void runEventsFor(int milliseconds) {
+void runEventsFor(int milliseconds)
+{
     QEventLoop loop;
     QTimer::singleShot(milliseconds, &loop, &QEventLoop::quit);
     loop.exec();
@@ -40,14 +42,13 @@ struct ControlError {
     bool operator==(const ControlError&) const = default;
 };
 
-ControlError controlErrorOf(const Movra& movra) {
-    return {movra.ErrorCode(), movra.ErrorMessage()};
-}
+ControlError controlErrorOf(const Movra& movra) { return {movra.ErrorCode(), movra.ErrorMessage()}; }
 
 // Returns an error text for the tool's own mistakes, or an empty text. Sets controlErrorIsOurs when
 // the control's error status belongs to this line: a line that runs no command leaves ErrorCode as
 // the last command set it, and printing that would blame the line for an older failure.
-QString runToolCommand(Movra& movra, const QString& line, bool& controlErrorIsOurs) {
+QString runToolCommand(Movra& movra, const QString& line, bool& controlErrorIsOurs)
+{
     const QString rest = line.mid(1).trimmed();
     const QString verb = rest.section(u' ', 0, 0, QString::SectionSkipEmpty);
     const QString argument = rest.section(u' ', 1, -1, QString::SectionSkipEmpty);
@@ -110,14 +111,12 @@ QString runToolCommand(Movra& movra, const QString& line, bool& controlErrorIsOu
     return {};
 }
 
-
-QString oneLine(QString text) {
-    return text.replace(u'\t', u' ').replace(u'\n', u' ');
-}
+QString oneLine(QString text) { return text.replace(u'\t', u' ').replace(u'\n', u' '); }
 
 } // namespace
 
-int main(int argc, char* argv[]) {
+int main(int argc, char* argv[])
+{
     qputenv("QT_QPA_PLATFORM", "offscreen");
     // Qt would take a file named like one of its options (-reverse, -style) for itself.
     int qtArgumentCount = 1;
@@ -145,10 +144,11 @@ int main(int argc, char* argv[]) {
         if (!toolError.isEmpty())
             std::fprintf(stderr, "%s\n", qPrintable(toolError));
         const ControlError error = controlErrorIsOurs ? controlErrorOf(movra) : ControlError{};
-        const QString status = QStringList{oneLine(movra.ReturnString()), QString::number(error.code),
-                                           oneLine(error.message), movra.Mode(),
-                                           QString::number(movra.Position()), QString::number(movra.Length())}
-                                   .join(u'\t');
+        const QString status =
+            QStringList{
+                oneLine(movra.ReturnString()),     QString::number(error.code),    oneLine(error.message), movra.Mode(),
+                QString::number(movra.Position()), QString::number(movra.Length())}
+                .join(u'\t');
         std::printf("%s\n", qPrintable(status));
         std::fflush(stdout);
     }

@@ -102,9 +102,9 @@ int main(int argc, char** argv)
     if (!request)
         return usage();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");  // nothing is shown; no display is needed
+        qputenv("QT_QPA_PLATFORM", "offscreen"); // nothing is shown; no display is needed
     int qtArgumentCount = 1;
-    QGuiApplication app(qtArgumentCount, argv);  // text in metafiles needs the font database
+    QGuiApplication app(qtArgumentCount, argv); // text in metafiles needs the font database
 
     pixora::DecodeResult result = pixora::loadPicture(request->input, request->settings);
     if (result.errorCode != pixora::kImageOk) {

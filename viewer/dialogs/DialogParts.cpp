@@ -52,17 +52,14 @@ QLabel* label(QWidget* parent, const char* name, const QString& caption, double 
 bool handleDialogKey(QKeyEvent* event, QWidget* focused)
 {
     switch (event->key()) {
-    case Qt::Key_Escape:
-        event->accept();
-        return true;
+    case Qt::Key_Escape: event->accept(); return true;
     case Qt::Key_Return:
     case Qt::Key_Enter:
         if (auto* button = qobject_cast<QPushButton*>(focused); button && button->isEnabled())
             button->click();
         event->accept();
         return true;
-    default:
-        return false;
+    default: return false;
     }
 }
 
@@ -70,9 +67,9 @@ qint16 toInteger16(double value)
 {
     if (std::isnan(value))
         return 0;
-    const double whole = std::nearbyint(value);   // the default rounding mode sends halves to the even neighbour
-    return qint16(std::clamp(whole, double(std::numeric_limits<qint16>::min()),
-                             double(std::numeric_limits<qint16>::max())));
+    const double whole = std::nearbyint(value); // the default rounding mode sends halves to the even neighbour
+    return qint16(
+        std::clamp(whole, double(std::numeric_limits<qint16>::min()), double(std::numeric_limits<qint16>::max())));
 }
 
 } // namespace dialogparts

@@ -6,9 +6,9 @@
 #include "Frame3D.h"
 #include "NumberText.h"
 #include "Panel3D.h"
+#include "TitleBar.h"
 #include "Twips.h"
 #include "WindowFont.h"
-#include "TitleBar.h"
 
 #include <QComboBox>
 #include <QFocusEvent>
@@ -208,7 +208,7 @@ bool frmBevel::eventFilter(QObject* watched, QEvent* event)
     if (event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            cmdOK->setFocus(Qt::OtherFocusReason);   // the box loses the focus and corrects itself
+            cmdOK->setFocus(Qt::OtherFocusReason); // the box loses the focus and corrects itself
             return true;
         }
     } else if (event->type() == QEvent::FocusOut) {

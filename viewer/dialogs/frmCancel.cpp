@@ -3,9 +3,9 @@
 #include "DialogParts.h"
 #include "Option3D.h"
 #include "Pixora.h"
+#include "TitleBar.h"
 #include "Twips.h"
 #include "WindowFont.h"
-#include "TitleBar.h"
 
 #include <QKeyEvent>
 #include <QPushButton>
@@ -18,10 +18,14 @@ struct CancelOption {
 };
 
 constexpr CancelOption kOptions[] = {
-    {"None", 240, 810},           {"ESC Key", 570, 1050},
-    {"Enter Key", 930, 1185},     {"Space Key", 1290, 1245},
-    {"Key Press", 1620, 1185},    {"Mouse Left Button", 1950, 1965},
-    {"Mouse Right Button", 2280, 1935}, {"Mouse Move", 2610, 1440},
+    {"None", 240, 810},
+    {"ESC Key", 570, 1050},
+    {"Enter Key", 930, 1185},
+    {"Space Key", 1290, 1245},
+    {"Key Press", 1620, 1185},
+    {"Mouse Left Button", 1950, 1965},
+    {"Mouse Right Button", 2280, 1935},
+    {"Mouse Move", 2610, 1440},
 };
 constexpr double kOptionLeftTwips = 810, kOptionHeightTwips = 255;
 

@@ -14,9 +14,9 @@ public:
     frmCancel(Pixora* pixo, QWidget* parent = nullptr);
 
     QPushButton* cmdOK;
-    QList<Option3D*> optCancel;   // index = CancelMode code
+    QList<Option3D*> optCancel; // index = CancelMode code
 
-    qint16 SelectedMode = 0;   // the option selected last
+    qint16 SelectedMode = 0; // the option selected last
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;

@@ -39,8 +39,8 @@ QString wholeNumberText(double value) { return QString::number(dialogparts::toIn
 } // namespace
 
 frmCrop::frmCrop(Pixora* pixo, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint
-                          | Qt::WindowCloseButtonHint),
+    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
+                          Qt::WindowCloseButtonHint),
       Pixo(pixo)
 {
     setObjectName(QStringLiteral("frmCrop"));

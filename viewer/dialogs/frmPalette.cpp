@@ -34,8 +34,8 @@ Frame3D* frame(QWidget* parent, const char* name, const QString& caption, double
 } // namespace
 
 frmPalette::frmPalette(Pixora* pixo, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint
-                          | Qt::WindowCloseButtonHint),
+    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
+                          Qt::WindowCloseButtonHint),
       Pixo(pixo)
 {
     setObjectName(QStringLiteral("frmPalette"));

@@ -25,8 +25,8 @@ Option3D* option(QWidget* frame, const char* name, const QString& caption, doubl
 } // namespace
 
 frmRotate::frmRotate(Pixora* pixo, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint
-                          | Qt::WindowCloseButtonHint),
+    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
+                          Qt::WindowCloseButtonHint),
       Pixo(pixo)
 {
     setObjectName(QStringLiteral("frmRotate"));

@@ -7,7 +7,8 @@
 namespace movra {
 namespace {
 
-QStringList tokenize(const QString& text, bool& unbalancedQuote) {
+QStringList tokenize(const QString& text, bool& unbalancedQuote)
+{
     QStringList tokens;
     QString current;
     bool inQuotes = false;
@@ -36,12 +37,14 @@ class Tokens {
 public:
     explicit Tokens(QStringList tokens) : tokens_(std::move(tokens)) {}
     bool atEnd() const { return index_ >= tokens_.size(); }
-    QString peek(int ahead = 0) const {
+    QString peek(int ahead = 0) const
+    {
         return index_ + ahead < tokens_.size() ? tokens_[index_ + ahead].toLower() : QString();
     }
     QString take() { return atEnd() ? QString() : tokens_[index_++]; }
     // Takes the words of a (possibly multi-word) keyword when they come next.
-    bool accept(const QString& phrase) {
+    bool accept(const QString& phrase)
+    {
         const QStringList words = phrase.split(u' ');
         for (int i = 0; i < words.size(); ++i)
             if (peek(i) != words[i])
@@ -49,12 +52,14 @@ public:
         index_ += int(words.size());
         return true;
     }
+
 private:
     QStringList tokens_;
     int index_ = 0;
 };
 
-MediaError readNumber(Tokens& tokens, qint64& value) {
+MediaError readNumber(Tokens& tokens, qint64& value)
+{
     if (tokens.atEnd())
         return MediaError::MissingArgument;
     bool ok = false;
@@ -62,22 +67,22 @@ MediaError readNumber(Tokens& tokens, qint64& value) {
     return ok ? MediaError::None : MediaError::BadArgument;
 }
 
-template <qint64 Min, qint64 Max>
-MediaError readNumberIn(Tokens& tokens, qint64& value) {
+template <qint64 Min, qint64 Max> MediaError readNumberIn(Tokens& tokens, qint64& value)
+{
     if (MediaError e = readNumber(tokens, value); e != MediaError::None)
         return e;
     return value < Min || value > Max ? MediaError::ValueOutOfRange : MediaError::None;
 }
 
 // One of a few words, each standing for a value.
-template <typename T>
-struct Choice {
+template <typename T> struct Choice {
     const char* word;
     T value;
 };
 
 template <typename T, std::size_t N>
-MediaError readChoice(Tokens& tokens, const Choice<T> (&choices)[N], std::optional<T>& into) {
+MediaError readChoice(Tokens& tokens, const Choice<T> (&choices)[N], std::optional<T>& into)
+{
     for (const Choice<T>& choice : choices) {
         if (tokens.accept(QString::fromLatin1(choice.word))) {
             into = choice.value;
@@ -98,16 +103,16 @@ struct Clause {
 };
 
 // An item named by its keyword alone; a command names one item.
-template <auto Member, auto Item>
-MediaError item(Tokens&, Command& c) {
+template <auto Member, auto Item> MediaError item(Tokens&, Command& c)
+{
     if ((c.*Member).has_value())
         return MediaError::BadArgument;
     c.*Member = Item;
     return MediaError::None;
 }
 
-template <auto Member>
-MediaError position(Tokens& t, Command& c) {
+template <auto Member> MediaError position(Tokens& t, Command& c)
+{
     qint64 value = 0;
     if (MediaError e = readNumber(t, value); e != MediaError::None)
         return e;
@@ -115,7 +120,8 @@ MediaError position(Tokens& t, Command& c) {
     return MediaError::None;
 }
 
-MediaError seekTo(Tokens& t, Command& c) {
+MediaError seekTo(Tokens& t, Command& c)
+{
     if (t.accept("start")) {
         c.seekTarget = Command::SeekTarget::Start;
         return MediaError::None;
@@ -129,18 +135,21 @@ MediaError seekTo(Tokens& t, Command& c) {
 
 MediaError nothingMore(Tokens&, Command&) { return MediaError::None; }
 
-MediaError timeFormat(Tokens& t, Command& c) {
+MediaError timeFormat(Tokens& t, Command& c)
+{
     static const Choice<TimeFormat> units[] = {
         {"frames", TimeFormat::Frames}, {"milliseconds", TimeFormat::Milliseconds}, {"ms", TimeFormat::Milliseconds}};
     return readChoice(t, units, c.timeFormat);
 }
 
-MediaError audioAll(Tokens& t, Command& c) {
+MediaError audioAll(Tokens& t, Command& c)
+{
     static const Choice<bool> states[] = {{"on", true}, {"off", false}};
     return readChoice(t, states, c.audioOn);
 }
 
-MediaError speed(Tokens& t, Command& c) {
+MediaError speed(Tokens& t, Command& c)
+{
     qint64 value = 0;
     if (MediaError e = readNumberIn<1, 2000>(t, value); e != MediaError::None)
         return e;
@@ -148,7 +157,8 @@ MediaError speed(Tokens& t, Command& c) {
     return MediaError::None;
 }
 
-MediaError volumeTo(Tokens& t, Command& c) {
+MediaError volumeTo(Tokens& t, Command& c)
+{
     if (!t.accept("to"))
         return t.atEnd() ? MediaError::MissingArgument : MediaError::BadArgument;
     qint64 value = 0;
@@ -158,7 +168,8 @@ MediaError volumeTo(Tokens& t, Command& c) {
     return MediaError::None;
 }
 
-MediaError rectangleAt(Tokens& t, Command& c) {
+MediaError rectangleAt(Tokens& t, Command& c)
+{
     if (c.rect)
         return MediaError::BadArgument;
     qint64 r[4] = {};
@@ -171,14 +182,16 @@ MediaError rectangleAt(Tokens& t, Command& c) {
     return MediaError::None;
 }
 
-MediaError windowState(Tokens& t, Command& c) {
+MediaError windowState(Tokens& t, Command& c)
+{
     if (c.show)
         return MediaError::BadArgument;
     static const Choice<bool> states[] = {{"show", true}, {"hide", false}};
     return readChoice(t, states, c.show);
 }
 
-MediaError deviceType(Tokens& t, Command& c) {
+MediaError deviceType(Tokens& t, Command& c)
+{
     if (t.atEnd())
         return MediaError::MissingArgument;
     const QString type = t.take().toLower();
@@ -191,7 +204,8 @@ MediaError deviceType(Tokens& t, Command& c) {
     return MediaError::None;
 }
 
-MediaError alias(Tokens& t, Command& c) {
+MediaError alias(Tokens& t, Command& c)
+{
     if (t.atEnd())
         return MediaError::MissingArgument;
     c.alias = t.take();
@@ -208,11 +222,12 @@ struct VerbSyntax {
     const char* word;
     V verb;
     std::vector<Clause> clauses;
-    bool (*complete)(const Command&) = nullptr;   // none: nothing is required
-    bool fileNameFirst = false;   // open: a first word that is no keyword is the file
+    bool (*complete)(const Command&) = nullptr; // none: nothing is required
+    bool fileNameFirst = false;                 // open: a first word that is no keyword is the file
 };
 
-const std::vector<VerbSyntax>& syntax() {
+const std::vector<VerbSyntax>& syntax()
+{
     static const std::vector<VerbSyntax> verbs{
         {"open", V::Open, {{"type", deviceType}, {"alias", alias}, {"shareable", nothingMore}}, nullptr, true},
         {"close", V::Close, {}},
@@ -220,10 +235,13 @@ const std::vector<VerbSyntax>& syntax() {
         {"pause", V::Pause, {}},
         {"resume", V::Resume, {}},
         {"stop", V::Stop, {}},
-        {"seek", V::Seek, {{"to", seekTo}},
+        {"seek",
+         V::Seek,
+         {{"to", seekTo}},
          [](const Command& c) { return c.seekTarget != Command::SeekTarget::Position || c.to.has_value(); }},
         {"cue", V::Cue, {{"output", nothingMore}}},
-        {"status", V::Status,
+        {"status",
+         V::Status,
          {{"mode", item<&Command::status, Status::Mode>},
           {"position", item<&Command::status, Status::Position>},
           {"length", item<&Command::status, Status::Length>},
@@ -236,26 +254,33 @@ const std::vector<VerbSyntax>& syntax() {
           {"media present", item<&Command::status, Status::MediaPresent>},
           {"number of tracks", item<&Command::status, Status::NumberOfTracks>}},
          [](const Command& c) { return c.status.has_value(); }},
-        {"set", V::Set, {{"time format", timeFormat}, {"audio all", audioAll}, {"speed", speed}},
+        {"set",
+         V::Set,
+         {{"time format", timeFormat}, {"audio all", audioAll}, {"speed", speed}},
          [](const Command& c) { return c.timeFormat || c.audioOn || c.speed; }},
         {"setaudio", V::SetAudio, {{"volume", volumeTo}}, [](const Command& c) { return c.volume.has_value(); }},
-        {"where", V::Where,
+        {"where",
+         V::Where,
          {{"source", item<&Command::region, Region::Source>},
           {"destination", item<&Command::region, Region::Destination>}},
          [](const Command& c) { return c.region.has_value(); }},
-        {"put", V::Put,
+        {"put",
+         V::Put,
          {{"source", item<&Command::region, Region::Source>},
           {"destination", item<&Command::region, Region::Destination>},
           {"at", rectangleAt}},
          [](const Command& c) { return c.region.has_value(); }},
         {"window", V::Window, {{"state", windowState}}, [](const Command& c) { return c.show.has_value(); }},
-        {"capability", V::Capability,
+        {"capability",
+         V::Capability,
          {{"can play", item<&Command::capability, Capability::CanPlay>},
           {"can seek", item<&Command::capability, Capability::CanSeek>},
           {"has audio", item<&Command::capability, Capability::HasAudio>},
           {"has video", item<&Command::capability, Capability::HasVideo>}},
          [](const Command& c) { return c.capability.has_value(); }},
-        {"info", V::Info, {{"file", item<&Command::info, Command::InfoItem::File>}},
+        {"info",
+         V::Info,
+         {{"file", item<&Command::info, Command::InfoItem::File>}},
          [](const Command& c) { return c.info.has_value(); }},
     };
     return verbs;
@@ -263,7 +288,8 @@ const std::vector<VerbSyntax>& syntax() {
 
 // Whether the next word begins wait, notify or one of the verb's clauses: such a word is
 // never taken for a device or file name.
-bool keywordNext(const Tokens& tokens, const VerbSyntax& verb) {
+bool keywordNext(const Tokens& tokens, const VerbSyntax& verb)
+{
     const QString next = tokens.peek();
     if (next == "wait" || next == "notify")
         return true;
@@ -273,7 +299,8 @@ bool keywordNext(const Tokens& tokens, const VerbSyntax& verb) {
     return false;
 }
 
-MediaError readClauses(Tokens& tokens, const VerbSyntax& verb, Command& command) {
+MediaError readClauses(Tokens& tokens, const VerbSyntax& verb, Command& command)
+{
     while (!tokens.atEnd()) {
         if (tokens.accept("wait")) {
             command.wait = true;
@@ -296,7 +323,8 @@ MediaError readClauses(Tokens& tokens, const VerbSyntax& verb, Command& command)
 
 } // namespace
 
-ParsedCommand parseCommandString(const QString& text, const QStringList& deviceNames) {
+ParsedCommand parseCommandString(const QString& text, const QStringList& deviceNames)
+{
     ParsedCommand result;
     bool unbalanced = false;
     Tokens tokens(tokenize(text, unbalanced));

@@ -10,15 +10,14 @@
 namespace movra {
 namespace {
 constexpr int kMaxWaveVolume = 65535;
-constexpr int kMaxStringVolume = 1000;   // "setaudio volume" and "status volume" use 0..1000
+constexpr int kMaxStringVolume = 1000; // "setaudio volume" and "status volume" use 0..1000
 constexpr int kMinSpeed = 1;
 constexpr int kMaxSpeed = 2000;
 
-QString yesNo(bool value) {
-    return value ? QStringLiteral("true") : QStringLiteral("false");
-}
+QString yesNo(bool value) { return value ? QStringLiteral("true") : QStringLiteral("false"); }
 
-std::optional<DeviceType> deviceTypeFromName(const QString& path) {
+std::optional<DeviceType> deviceTypeFromName(const QString& path)
+{
     const QString ending = path.right(4).toUpper();
     if (ending == ".AVI")
         return DeviceType::Avi;
@@ -28,7 +27,8 @@ std::optional<DeviceType> deviceTypeFromName(const QString& path) {
 }
 } // namespace
 
-MediaController::MediaController(QObject* parent) : QObject(parent) {
+MediaController::MediaController(QObject* parent) : QObject(parent)
+{
     connect(&player_, &Player::frameShown, this, &MediaController::pictureChanged);
     connect(&player_, &Player::endReached, this, &MediaController::onEndReached);
     // A seek's picture follows the command; when it cannot be decoded, the error shows with it.
@@ -37,12 +37,14 @@ MediaController::MediaController(QObject* parent) : QObject(parent) {
 
 MediaController::~MediaController() = default;
 
-void MediaController::setSettingError(MediaError error) {
+void MediaController::setSettingError(MediaError error)
+{
     error_ = error;
     returnString_.clear();
 }
 
-void MediaController::setFileName(const QString& path) {
+void MediaController::setFileName(const QString& path)
+{
     fileName_ = path;
     // With AutoPlay on, choosing a file is enough to start it.
     if (autoPlay_) {
@@ -52,26 +54,30 @@ void MediaController::setFileName(const QString& path) {
     }
 }
 
-void MediaController::setDeviceType(int type) {
+void MediaController::setDeviceType(int type)
+{
     if (type != int(DeviceType::Avi) && type != int(DeviceType::Mov))
         return setSettingError(MediaError::ValueOutOfRange);
     deviceType_ = DeviceType(type);
     setSettingError(MediaError::None);
 }
 
-void MediaController::setTimeFormat(int format) {
+void MediaController::setTimeFormat(int format)
+{
     if (format != int(TimeFormat::Frames) && format != int(TimeFormat::Milliseconds))
         return setSettingError(MediaError::ValueOutOfRange);
     timeFormat_ = TimeFormat(format);
     setSettingError(MediaError::None);
 }
 
-void MediaController::setMute(bool on) {
+void MediaController::setMute(bool on)
+{
     mute_ = on;
     applyVolume();
 }
 
-void MediaController::setSpeed(int speed) {
+void MediaController::setSpeed(int speed)
+{
     if (speed < kMinSpeed || speed > kMaxSpeed)
         return setSettingError(MediaError::ValueOutOfRange);
     speed_ = speed;
@@ -79,7 +85,8 @@ void MediaController::setSpeed(int speed) {
     setSettingError(MediaError::None);
 }
 
-void MediaController::setWaveVolume(int volume) {
+void MediaController::setWaveVolume(int volume)
+{
     if (volume < 0 || volume > kMaxWaveVolume)
         return setSettingError(MediaError::ValueOutOfRange);
     waveVolume_ = volume;
@@ -87,16 +94,16 @@ void MediaController::setWaveVolume(int volume) {
     setSettingError(MediaError::None);
 }
 
-void MediaController::applyVolume() {
-    player_.setVolume(mute_ ? 0.0 : double(waveVolume_) / kMaxWaveVolume);
-}
+void MediaController::applyVolume() { player_.setVolume(mute_ ? 0.0 : double(waveVolume_) / kMaxWaveVolume); }
 
-void MediaController::runCode(int code) {
+void MediaController::runCode(int code)
+{
     lastCode_ = code;
     executeParsed(commandForCode(code, from_, to_));
 }
 
-void MediaController::runString(const QString& text) {
+void MediaController::runString(const QString& text)
+{
     lastString_ = text;
     QStringList names{alias_, fileName_};
     if (!fileName_.isEmpty())
@@ -104,7 +111,8 @@ void MediaController::runString(const QString& text) {
     executeParsed(parseCommandString(text, names));
 }
 
-void MediaController::executeParsed(const ParsedCommand& parsed) {
+void MediaController::executeParsed(const ParsedCommand& parsed)
+{
     if (parsed.error == MediaError::None)
         return execute(parsed.command);
     returnString_.clear();
@@ -113,15 +121,21 @@ void MediaController::executeParsed(const ParsedCommand& parsed) {
         postNotify(kNotifyFailed);
 }
 
-void MediaController::execute(const MediaCommand& command) {
+void MediaController::execute(const MediaCommand& command)
+{
     using V = MediaCommand::Verb;
     const bool wantsNotify = notify_ || command.notify;
     // A play still waiting for its end is superseded by a new positioning command and aborted
     // by one that stops it.
     if (pendingNotify_) {
         switch (command.verb) {
-        case V::Open: case V::Play: case V::Seek: case V::Cue: endPendingNotify(kNotifySuperseded); break;
-        case V::Close: case V::Stop: case V::Pause: endPendingNotify(kNotifyAborted); break;
+        case V::Open:
+        case V::Play:
+        case V::Seek:
+        case V::Cue: endPendingNotify(kNotifySuperseded); break;
+        case V::Close:
+        case V::Stop:
+        case V::Pause: endPendingNotify(kNotifyAborted); break;
         default: break;
         }
     }
@@ -132,8 +146,8 @@ void MediaController::execute(const MediaCommand& command) {
             postNotify(kNotifyFailed);
         return;
     }
-    const bool startsPlayback = command.verb == V::Play || command.verb == V::Resume ||
-                                (command.verb == V::Open && player_.isPlaying());
+    const bool startsPlayback =
+        command.verb == V::Play || command.verb == V::Resume || (command.verb == V::Open && player_.isPlaying());
     if (startsPlayback && player_.isPlaying()) {
         pendingNotify_ = wantsNotify;
         if (command.wait)
@@ -143,28 +157,24 @@ void MediaController::execute(const MediaCommand& command) {
     }
 }
 
-MediaError MediaController::run(const MediaCommand& command) {
+MediaError MediaController::run(const MediaCommand& command)
+{
     using V = MediaCommand::Verb;
     const bool isOpen = player_.isOpen();
     switch (command.verb) {
-    case V::Open:
-        return open(command);
-    case V::Close:
-        close();
-        return MediaError::None;
+    case V::Open: return open(command);
+    case V::Close: close(); return MediaError::None;
     case V::Status:
     case V::Set:
     case V::SetAudio:
     case V::Window:
-    case V::Capability:
-        break;
+    case V::Capability: break;
     default:
         if (!isOpen)
             return MediaError::NotOpen;
     }
     switch (command.verb) {
-    case V::Play:
-        return play(command);
+    case V::Play: return play(command);
     case V::Pause:
         if (player_.isPlaying()) {
             player_.pause();
@@ -182,17 +192,14 @@ MediaError MediaController::run(const MediaCommand& command) {
         player_.pause();
         paused_ = false;
         return MediaError::None;
-    case V::Seek:
-        return seek(command);
+    case V::Seek: return seek(command);
     case V::Cue:
         player_.pause();
         paused_ = false;
         return player_.seek(0);
-    case V::Status:
-        return status(command);
+    case V::Status: return status(command);
     case V::Set:
-    case V::SetAudio:
-        return set(command);
+    case V::SetAudio: return set(command);
     case V::Where: {
         const QRect r = command.region == MediaCommand::Region::Source ? sourceRect() : destinationIn(viewSize_);
         returnString_ = QStringLiteral("%1 %2 %3 %4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
@@ -202,20 +209,15 @@ MediaError MediaController::run(const MediaCommand& command) {
         (command.region == MediaCommand::Region::Source ? source_ : destination_) = command.rect;
         emit geometryChanged();
         return MediaError::None;
-    case V::Window:
-        emit visibilityRequested(command.show.value_or(true));
-        return MediaError::None;
-    case V::Capability:
-        return capability(command);
-    case V::Info:
-        returnString_ = fileName_;
-        return MediaError::None;
-    default:
-        return MediaError::UnknownCommand;
+    case V::Window: emit visibilityRequested(command.show.value_or(true)); return MediaError::None;
+    case V::Capability: return capability(command);
+    case V::Info: returnString_ = fileName_; return MediaError::None;
+    default: return MediaError::UnknownCommand;
     }
 }
 
-MediaError MediaController::open(const MediaCommand& command) {
+MediaError MediaController::open(const MediaCommand& command)
+{
     close();
     if (!command.file.isEmpty())
         fileName_ = command.file;
@@ -238,14 +240,16 @@ MediaError MediaController::open(const MediaCommand& command) {
     return MediaError::None;
 }
 
-void MediaController::close() {
+void MediaController::close()
+{
     player_.close();
     paused_ = false;
     alias_.clear();
     emit pictureChanged();
 }
 
-MediaError MediaController::play(const MediaCommand& command) {
+MediaError MediaController::play(const MediaCommand& command)
+{
     const int64_t durationUs = player_.info().durationUs;
     int64_t startUs = player_.positionUs();
     int64_t endUs = durationUs;
@@ -275,7 +279,8 @@ MediaError MediaController::play(const MediaCommand& command) {
     return MediaError::None;
 }
 
-MediaError MediaController::seek(const MediaCommand& command) {
+MediaError MediaController::seek(const MediaCommand& command)
+{
     player_.pause();
     paused_ = false;
     int64_t targetUs = 0;
@@ -290,28 +295,22 @@ MediaError MediaController::seek(const MediaCommand& command) {
     return player_.seek(targetUs);
 }
 
-MediaError MediaController::status(const MediaCommand& command) {
+MediaError MediaController::status(const MediaCommand& command)
+{
     using Item = MediaCommand::StatusItem;
     const bool isOpen = player_.isOpen();
     switch (command.status.value_or(Item::Mode)) {
-    case Item::Mode:
-        returnString_ = mode();
-        return MediaError::None;
+    case Item::Mode: returnString_ = mode(); return MediaError::None;
     case Item::Ready:
-    case Item::MediaPresent:
-        returnString_ = yesNo(isOpen);
-        return MediaError::None;
+    case Item::MediaPresent: returnString_ = yesNo(isOpen); return MediaError::None;
     case Item::TimeFormat:
         returnString_ = timeFormat_ == TimeFormat::Frames ? QStringLiteral("frames") : QStringLiteral("milliseconds");
         return MediaError::None;
-    case Item::Speed:
-        returnString_ = QString::number(speed_);
-        return MediaError::None;
+    case Item::Speed: returnString_ = QString::number(speed_); return MediaError::None;
     case Item::Volume:
         returnString_ = QString::number(std::lround(double(waveVolume_) * kMaxStringVolume / kMaxWaveVolume));
         return MediaError::None;
-    default:
-        break;
+    default: break;
     }
     // The rest tell of the open file.
     if (!isOpen)
@@ -328,7 +327,8 @@ MediaError MediaController::status(const MediaCommand& command) {
     return MediaError::None;
 }
 
-MediaError MediaController::capability(const MediaCommand& command) {
+MediaError MediaController::capability(const MediaCommand& command)
+{
     using Item = MediaCommand::CapabilityItem;
     const Item item = command.capability.value_or(Item::CanPlay);
     if (item == Item::CanPlay || item == Item::CanSeek) {
@@ -341,7 +341,8 @@ MediaError MediaController::capability(const MediaCommand& command) {
     return MediaError::None;
 }
 
-MediaError MediaController::set(const MediaCommand& command) {
+MediaError MediaController::set(const MediaCommand& command)
+{
     if (command.timeFormat)
         timeFormat_ = *command.timeFormat;
     if (command.audioOn)
@@ -357,7 +358,8 @@ MediaError MediaController::set(const MediaCommand& command) {
     return MediaError::None;
 }
 
-void MediaController::waitForPlaybackEnd() {
+void MediaController::waitForPlaybackEnd()
+{
     QEventLoop loop;
     connect(&player_, &Player::endReached, &loop, &QEventLoop::quit);
     connect(this, &MediaController::pictureChanged, &loop, [&] {
@@ -370,7 +372,8 @@ void MediaController::waitForPlaybackEnd() {
     waiting_ = false;
 }
 
-void MediaController::onEndReached() {
+void MediaController::onEndReached()
+{
     if (repeat_ && !waiting_ && loopEndUs_ > loopStartUs_) {
         if (player_.seek(loopStartUs_) == MediaError::None) {
             player_.play(loopEndUs_);
@@ -383,20 +386,26 @@ void MediaController::onEndReached() {
         endPendingNotify(kNotifySuccessful);
 }
 
-void MediaController::endPendingNotify(int value) {
+void MediaController::endPendingNotify(int value)
+{
     pendingNotify_ = false;
     postNotify(value);
 }
 
-void MediaController::postNotify(int value) {
+void MediaController::postNotify(int value)
+{
     // Raised from the event loop, after the command's own call has returned.
-    QMetaObject::invokeMethod(this, [this, value] {
-        notifyValue_ = value;
-        emit commandDone();
-    }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this,
+        [this, value] {
+            notifyValue_ = value;
+            emit commandDone();
+        },
+        Qt::QueuedConnection);
 }
 
-QString MediaController::mode() const {
+QString MediaController::mode() const
+{
     if (!player_.isOpen())
         return QStringLiteral("not ready");
     if (player_.isPlaying())
@@ -409,18 +418,18 @@ QString MediaController::mode() const {
     return QStringLiteral("stopped");
 }
 
-qint64 MediaController::position() {
-    return player_.isOpen() ? fromMediaUs(player_.positionUs()) : 0;
-}
+qint64 MediaController::position() { return player_.isOpen() ? fromMediaUs(player_.positionUs()) : 0; }
 
-qint64 MediaController::length() const {
+qint64 MediaController::length() const
+{
     if (!player_.isOpen())
         return 0;
     const MediaInfo& info = player_.info();
     return timeFormat_ == TimeFormat::Frames ? info.frames.count() : std::llround(info.durationUs / 1000.0);
 }
 
-MediaError MediaController::toMediaUs(qint64 value, int64_t& us) const {
+MediaError MediaController::toMediaUs(qint64 value, int64_t& us) const
+{
     if (value < 0 || value > length())
         return MediaError::PositionOutOfRange;
     const MediaInfo& info = player_.info();
@@ -431,24 +440,25 @@ MediaError MediaController::toMediaUs(qint64 value, int64_t& us) const {
     return MediaError::None;
 }
 
-qint64 MediaController::fromMediaUs(int64_t us) const {
+qint64 MediaController::fromMediaUs(int64_t us) const
+{
     const MediaInfo& info = player_.info();
     if (timeFormat_ == TimeFormat::Milliseconds)
         return std::llround(us / 1000.0);
     return us >= info.durationUs ? info.frames.count() : info.frames.frameAt(us);
 }
 
-QSize MediaController::displaySize() const {
+QSize MediaController::displaySize() const
+{
     const MediaInfo& info = player_.info();
     const bool turned = info.rotationDegrees == 90 || info.rotationDegrees == 270;
     return turned ? QSize(info.height, info.width) : QSize(info.width, info.height);
 }
 
-QRect MediaController::sourceRect() const {
-    return source_.value_or(QRect(QPoint(0, 0), displaySize()));
-}
+QRect MediaController::sourceRect() const { return source_.value_or(QRect(QPoint(0, 0), displaySize())); }
 
-QRect MediaController::destinationIn(QSize view) const {
+QRect MediaController::destinationIn(QSize view) const
+{
     if (destination_)
         return *destination_;
     const QSize picture = sourceRect().size();

@@ -81,7 +81,7 @@ signals:
     void geometryChanged();
 
 private:
-    void executeParsed(const ParsedCommand& parsed);   // a refused command only reports its error
+    void executeParsed(const ParsedCommand& parsed); // a refused command only reports its error
     void execute(const MediaCommand& command);
     MediaError run(const MediaCommand& command);
     MediaError open(const MediaCommand& command);
@@ -121,8 +121,8 @@ private:
     int notifyValue_ = 0;
 
     bool paused_ = false;
-    bool pendingNotify_ = false;    // a play with notification waits for its end
-    bool waiting_ = false;          // inside a command string's "wait"
+    bool pendingNotify_ = false; // a play with notification waits for its end
+    bool waiting_ = false;       // inside a command string's "wait"
     int errorsAtPlayStart_ = 0;
     int64_t loopStartUs_ = 0;
     int64_t loopEndUs_ = 0;

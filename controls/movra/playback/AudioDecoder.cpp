@@ -7,18 +7,21 @@ extern "C" {
 
 namespace movra {
 namespace {
-constexpr int kBytesPerSample = 2;   // the device is fed 16-bit samples
+constexpr int kBytesPerSample = 2; // the device is fed 16-bit samples
 // Coded sound leaves small seams between frames (rounded stamps, codec priming); only a gap
 // longer than this is played as silence.
 constexpr int64_t kLargestSeamUs = 5000;
-}
+} // namespace
 
 AudioDecoder::AudioDecoder(Pipeline& pipeline, AudioRing& ring, AVCodecContext* codec, AVRational timeBase,
                            int64_t zeroUs, int deviceRate, int deviceChannels)
-    : p_(pipeline), ring_(ring), codec_(codec), timeBase_(timeBase), zeroUs_(zeroUs),
-      deviceRate_(deviceRate), deviceChannels_(deviceChannels), decoded_(av_frame_alloc()) {}
+    : p_(pipeline), ring_(ring), codec_(codec), timeBase_(timeBase), zeroUs_(zeroUs), deviceRate_(deviceRate),
+      deviceChannels_(deviceChannels), decoded_(av_frame_alloc())
+{
+}
 
-void AudioDecoder::run() {
+void AudioDecoder::run()
+{
     std::unique_lock lock(p_.mutex);
     for (;;) {
         p_.changed.wait(lock, [&] { return p_.quit || !p_.audioPackets.empty(); });
@@ -50,14 +53,16 @@ void AudioDecoder::run() {
     }
 }
 
-void AudioDecoder::restart() {
+void AudioDecoder::restart()
+{
     avcodec_flush_buffers(codec_);
     resampler_.reset();
 }
 
-void AudioDecoder::decodePacket(AVPacket* packet, int serial) {
+void AudioDecoder::decodePacket(AVPacket* packet, int serial)
+{
     if (avcodec_send_packet(codec_, packet) < 0 && packet)
-        return;   // a damaged sound packet is skipped; the picture goes on
+        return; // a damaged sound packet is skipped; the picture goes on
     while (avcodec_receive_frame(codec_, decoded_.get()) >= 0) {
         const bool fresh = convert(decoded_.get(), serial);
         av_frame_unref(decoded_.get());
@@ -66,7 +71,8 @@ void AudioDecoder::decodePacket(AVPacket* packet, int serial) {
     }
 }
 
-bool AudioDecoder::convert(AVFrame* frame, int serial) {
+bool AudioDecoder::convert(AVFrame* frame, int serial)
+{
     if (frame->sample_rate <= 0 || frame->nb_samples <= 0)
         return true;
     if (!resampler_) {
@@ -134,7 +140,8 @@ bool AudioDecoder::convert(AVFrame* frame, int serial) {
     return true;
 }
 
-bool AudioDecoder::pushSilence(int64_t fromUs, int64_t lengthUs, int serial) {
+bool AudioDecoder::pushSilence(int64_t fromUs, int64_t lengthUs, int serial)
+{
     std::unique_lock lock(p_.mutex);
     p_.changed.wait(lock, [&] { return p_.quit || p_.serial != serial || !ring_.full(); });
     if (p_.quit || p_.serial != serial)

@@ -10,8 +10,8 @@ namespace movra {
 // sound yet the device is given silence.
 class AudioDecoder {
 public:
-    AudioDecoder(Pipeline& pipeline, AudioRing& ring, AVCodecContext* codec, AVRational timeBase,
-                 int64_t zeroUs, int deviceRate, int deviceChannels);
+    AudioDecoder(Pipeline& pipeline, AudioRing& ring, AVCodecContext* codec, AVRational timeBase, int64_t zeroUs,
+                 int deviceRate, int deviceChannels);
     void run();
 
 private:
@@ -32,7 +32,7 @@ private:
     int decoderSerial_ = -1;
     int64_t targetUs_ = 0;
     int speedPermille_ = 1000;
-    int64_t nextUs_ = 0;     // expected start of the next frame when stamps are missing
+    int64_t nextUs_ = 0; // expected start of the next frame when stamps are missing
     bool firstAfterSeek_ = true;
 };
 

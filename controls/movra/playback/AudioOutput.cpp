@@ -8,18 +8,21 @@ namespace movra {
 namespace {
 std::mutex factoryMutex;
 
-AudioOutputFactory& currentFactory() {
+AudioOutputFactory& currentFactory()
+{
     static AudioOutputFactory factory = PulseAudioOutput::factory();
     return factory;
 }
 } // namespace
 
-AudioOutputFactory defaultAudioOutputFactory() {
+AudioOutputFactory defaultAudioOutputFactory()
+{
     std::lock_guard lock(factoryMutex);
     return currentFactory();
 }
 
-void setDefaultAudioOutputFactory(AudioOutputFactory factory) {
+void setDefaultAudioOutputFactory(AudioOutputFactory factory)
+{
     std::lock_guard lock(factoryMutex);
     currentFactory() = std::move(factory);
 }

@@ -28,7 +28,7 @@ public:
 
 private:
     struct Chunk {
-        QByteArray bytes;       // empty for silence
+        QByteArray bytes; // empty for silence
         int64_t size = 0;
         int64_t startUs = 0;
         int64_t offset = 0;

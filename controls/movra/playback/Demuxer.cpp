@@ -6,17 +6,19 @@ namespace {
 // backlog grows large in bytes (a badly interleaved file must not stall one stream's decoder).
 constexpr int kEnoughPacketsPerStream = 30;
 constexpr int64_t kMaxQueuedBytes = 16 * 1024 * 1024;
-}
+} // namespace
 
 Demuxer::Demuxer(Pipeline& pipeline, AVFormatContext* format, int videoStream, int audioStream)
-    : p_(pipeline), format_(format), videoStream_(videoStream), audioStream_(audioStream) {
+    : p_(pipeline), format_(format), videoStream_(videoStream), audioStream_(audioStream)
+{
     for (unsigned i = 0; i < format_->nb_streams; ++i) {
         const bool used = int(i) == videoStream_ || int(i) == audioStream_;
         format_->streams[i]->discard = used ? AVDISCARD_DEFAULT : AVDISCARD_ALL;
     }
 }
 
-bool Demuxer::queuesFull() const {
+bool Demuxer::queuesFull() const
+{
     if (p_.videoPackets.bytes() + p_.audioPackets.bytes() > kMaxQueuedBytes)
         return true;
     const bool videoEnough = p_.videoPackets.count() >= kEnoughPacketsPerStream;
@@ -24,7 +26,8 @@ bool Demuxer::queuesFull() const {
     return videoEnough && audioEnough;
 }
 
-void Demuxer::reposition(int64_t dts) {
+void Demuxer::reposition(int64_t dts)
+{
     if (av_seek_frame(format_, videoStream_, dts, AVSEEK_FLAG_BACKWARD) >= 0)
         return;
     // Some damaged files refuse a timestamp seek; decoding from the start still finds the frame.
@@ -32,7 +35,8 @@ void Demuxer::reposition(int64_t dts) {
         av_seek_frame(format_, -1, 0, AVSEEK_FLAG_BYTE | AVSEEK_FLAG_BACKWARD);
 }
 
-void Demuxer::run() {
+void Demuxer::run()
+{
     PacketPtr packet(av_packet_alloc());
     bool ended = false;
     // Some containers (QuickTime with B-frames) take the seek stamp as a presentation time and

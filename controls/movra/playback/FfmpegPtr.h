@@ -10,12 +10,24 @@ extern "C" {
 namespace movra {
 
 // Owning handles for the FFmpeg objects, so every early return frees what it opened.
-struct FormatCloser { void operator()(AVFormatContext* c) const { avformat_close_input(&c); } };
-struct CodecFreer { void operator()(AVCodecContext* c) const { avcodec_free_context(&c); } };
-struct PacketFreer { void operator()(AVPacket* p) const { av_packet_free(&p); } };
-struct FrameFreer { void operator()(AVFrame* f) const { av_frame_free(&f); } };
-struct SwsFreer { void operator()(SwsContext* c) const { sws_freeContext(c); } };
-struct SwrFreer { void operator()(SwrContext* c) const { swr_free(&c); } };
+struct FormatCloser {
+    void operator()(AVFormatContext* c) const { avformat_close_input(&c); }
+};
+struct CodecFreer {
+    void operator()(AVCodecContext* c) const { avcodec_free_context(&c); }
+};
+struct PacketFreer {
+    void operator()(AVPacket* p) const { av_packet_free(&p); }
+};
+struct FrameFreer {
+    void operator()(AVFrame* f) const { av_frame_free(&f); }
+};
+struct SwsFreer {
+    void operator()(SwsContext* c) const { sws_freeContext(c); }
+};
+struct SwrFreer {
+    void operator()(SwrContext* c) const { swr_free(&c); }
+};
 
 using FormatPtr = std::unique_ptr<AVFormatContext, FormatCloser>;
 using CodecPtr = std::unique_ptr<AVCodecContext, CodecFreer>;

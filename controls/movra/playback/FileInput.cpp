@@ -11,9 +11,10 @@ namespace {
 // Small, so that FFmpeg reads every picture larger than this straight into its packet (one read per
 // picture in playback, and no copy at all while skipping).
 constexpr int kBufferBytes = 8 * 1024;
-}
+} // namespace
 
-std::unique_ptr<FileInput> FileInput::open(const QString& path) {
+std::unique_ptr<FileInput> FileInput::open(const QString& path)
+{
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
         return nullptr;
@@ -36,7 +37,8 @@ std::unique_ptr<FileInput> FileInput::open(const QString& path) {
     return input;
 }
 
-FileInput::~FileInput() {
+FileInput::~FileInput()
+{
     if (io_)
         av_freep(&io_->buffer);
     avio_context_free(&io_);
@@ -44,7 +46,8 @@ FileInput::~FileInput() {
         ::close(fd_);
 }
 
-void FileInput::setSampleRanges(std::vector<std::pair<int64_t, int64_t>> ranges) {
+void FileInput::setSampleRanges(std::vector<std::pair<int64_t, int64_t>> ranges)
+{
     std::sort(ranges.begin(), ranges.end());
     ranges_.clear();
     for (const auto& range : ranges) {
@@ -57,7 +60,8 @@ void FileInput::setSampleRanges(std::vector<std::pair<int64_t, int64_t>> ranges)
     }
 }
 
-void FileInput::setSkipping(bool on) {
+void FileInput::setSkipping(bool on)
+{
     if (skipping_ && !on) {
         // Empty FFmpeg's buffer: its bytes may be zeros standing in for samples. Its position stays
         // where our file stands, so the next read continues from the disk.
@@ -68,11 +72,13 @@ void FileInput::setSkipping(bool on) {
     skipping_ = on;
 }
 
-int FileInput::readPacket(void* opaque, uint8_t* buffer, int size) {
+int FileInput::readPacket(void* opaque, uint8_t* buffer, int size)
+{
     return static_cast<FileInput*>(opaque)->read(buffer, size);
 }
 
-int FileInput::read(uint8_t* buffer, int size) {
+int FileInput::read(uint8_t* buffer, int size)
+{
     if (position_ >= size_)
         return AVERROR_EOF;
     size = int(std::min<int64_t>(size, size_ - position_));
@@ -99,7 +105,8 @@ int FileInput::read(uint8_t* buffer, int size) {
     return int(got);
 }
 
-int64_t FileInput::seekTo(void* opaque, int64_t offset, int whence) {
+int64_t FileInput::seekTo(void* opaque, int64_t offset, int whence)
+{
     auto* self = static_cast<FileInput*>(opaque);
     switch (whence & ~AVSEEK_FORCE) {
     case AVSEEK_SIZE: return self->size_;

@@ -37,7 +37,7 @@ private:
     int64_t size_ = 0;
     int64_t position_ = 0;
     bool skipping_ = false;
-    std::vector<std::pair<int64_t, int64_t>> ranges_;   // sorted, not overlapping
+    std::vector<std::pair<int64_t, int64_t>> ranges_; // sorted, not overlapping
     AVIOContext* io_ = nullptr;
 };
 

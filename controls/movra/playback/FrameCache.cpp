@@ -5,7 +5,8 @@
 
 namespace movra {
 namespace {
-int64_t bytesOf(const AVFrame* picture) {
+int64_t bytesOf(const AVFrame* picture)
+{
     int64_t total = 0;
     for (const AVBufferRef* buffer : picture->buf)
         if (buffer)
@@ -14,11 +15,10 @@ int64_t bytesOf(const AVFrame* picture) {
 }
 } // namespace
 
-int FrameCache::capacityFor(const AVFrame* frame) {
-    return int(std::max<int64_t>(1, kBudgetBytes / bytesOf(frame)));
-}
+int FrameCache::capacityFor(const AVFrame* frame) { return int(std::max<int64_t>(1, kBudgetBytes / bytesOf(frame))); }
 
-void FrameCache::insert(int frame, const AVFrame* picture) {
+void FrameCache::insert(int frame, const AVFrame* picture)
+{
     FramePtr copy(av_frame_clone(picture));
     if (!copy)
         return;
@@ -33,7 +33,8 @@ void FrameCache::insert(int frame, const AVFrame* picture) {
     evictFarthestFrom(frame);
 }
 
-void FrameCache::evictFarthestFrom(int frame) {
+void FrameCache::evictFarthestFrom(int frame)
+{
     while (bytes_ > kBudgetBytes && frames_.size() > 1) {
         auto first = frames_.begin(), last = std::prev(frames_.end());
         auto farthest = std::abs(first->first - frame) >= std::abs(last->first - frame) ? first : last;
@@ -42,13 +43,15 @@ void FrameCache::evictFarthestFrom(int frame) {
     }
 }
 
-FramePtr FrameCache::find(int frame) const {
+FramePtr FrameCache::find(int frame) const
+{
     std::lock_guard lock(mutex_);
     auto found = frames_.find(frame);
     return found == frames_.end() ? nullptr : FramePtr(av_frame_clone(found->second.get()));
 }
 
-void FrameCache::clear() {
+void FrameCache::clear()
+{
     std::lock_guard lock(mutex_);
     frames_.clear();
     bytes_ = 0;

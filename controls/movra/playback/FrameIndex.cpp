@@ -9,7 +9,8 @@ extern "C" {
 namespace movra {
 
 FrameIndex::FrameIndex(const std::vector<Packet>& packets, int timeBaseNum, int timeBaseDen, bool presentationStamps)
-    : tbNum_(timeBaseNum), tbDen_(timeBaseDen), presentationStamps_(presentationStamps) {
+    : tbNum_(timeBaseNum), tbDen_(timeBaseDen), presentationStamps_(presentationStamps)
+{
     pts_.reserve(packets.size());
     for (const Packet& p : packets) {
         if (!p.discard)
@@ -18,22 +19,24 @@ FrameIndex::FrameIndex(const std::vector<Packet>& packets, int timeBaseNum, int 
             keyframes_.push_back(p);
     }
     std::sort(pts_.begin(), pts_.end());
-    std::sort(keyframes_.begin(), keyframes_.end(),
-              [](const Packet& a, const Packet& b) { return a.pts < b.pts; });
+    std::sort(keyframes_.begin(), keyframes_.end(), [](const Packet& a, const Packet& b) { return a.pts < b.pts; });
 }
 
-int64_t FrameIndex::toUs(int64_t streamTicks) const {
+int64_t FrameIndex::toUs(int64_t streamTicks) const
+{
     return av_rescale(streamTicks, int64_t(tbNum_) * 1000000, tbDen_);
 }
 
-int64_t FrameIndex::timeUs(int frame) const {
+int64_t FrameIndex::timeUs(int frame) const
+{
     if (pts_.empty())
         return 0;
     frame = std::clamp(frame, 0, count() - 1);
     return toUs(pts_[frame] - pts_.front());
 }
 
-int FrameIndex::frameAt(int64_t timeUs) const {
+int FrameIndex::frameAt(int64_t timeUs) const
+{
     if (pts_.empty())
         return 0;
     // Binary search on times; the stored stamps are sorted so their times are too.
@@ -48,7 +51,8 @@ int FrameIndex::frameAt(int64_t timeUs) const {
     return lo;
 }
 
-int FrameIndex::frameForPts(int64_t pts) const {
+int FrameIndex::frameForPts(int64_t pts) const
+{
     if (pts_.empty())
         return 0;
     auto it = std::lower_bound(pts_.begin(), pts_.end(), pts);
@@ -59,7 +63,8 @@ int FrameIndex::frameForPts(int64_t pts) const {
     return int(it - pts_.begin());
 }
 
-FrameIndex::SeekPoint FrameIndex::seekPointFor(int frame) const {
+FrameIndex::SeekPoint FrameIndex::seekPointFor(int frame) const
+{
     if (pts_.empty())
         return {};
     const int64_t target = pts_[std::clamp(frame, 0, count() - 1)];

@@ -11,10 +11,10 @@ namespace movra {
 class FrameIndex {
 public:
     struct Packet {
-        int64_t pts;    // presentation stamp in stream units (the decode stamp when none is stored)
-        int64_t dts;    // decode stamp in stream units (the presentation stamp when none is stored)
+        int64_t pts; // presentation stamp in stream units (the decode stamp when none is stored)
+        int64_t dts; // decode stamp in stream units (the presentation stamp when none is stored)
         bool key;
-        bool discard = false;   // decoded only for the frames after it (an edit list's pre-roll)
+        bool discard = false; // decoded only for the frames after it (an edit list's pre-roll)
     };
 
     // Packets in decode order; timeBaseNum/timeBaseDen is the stream's time base. When the container
@@ -46,8 +46,8 @@ public:
 private:
     int64_t toUs(int64_t streamTicks) const;
 
-    std::vector<int64_t> pts_;          // sorted: display order
-    std::vector<Packet> keyframes_;     // sorted by pts; pre-roll keyframes included
+    std::vector<int64_t> pts_;      // sorted: display order
+    std::vector<Packet> keyframes_; // sorted by pts; pre-roll keyframes included
     int tbNum_ = 1;
     int tbDen_ = 1;
     bool presentationStamps_ = true;

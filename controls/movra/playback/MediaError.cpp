@@ -2,7 +2,8 @@
 
 namespace movra {
 
-QString errorMessage(MediaError error) {
+QString errorMessage(MediaError error)
+{
     switch (error) {
     case MediaError::None: return {};
     case MediaError::NoFileName: return QStringLiteral("No file name has been given.");
@@ -10,7 +11,8 @@ QString errorMessage(MediaError error) {
     case MediaError::NotAMediaFile: return QStringLiteral("The file is not an AVI or MOV video file.");
     case MediaError::DamagedFile: return QStringLiteral("The video file is damaged and cannot be opened.");
     case MediaError::NoVideoStream: return QStringLiteral("The file contains no video.");
-    case MediaError::UnsupportedCodec: return QStringLiteral("The video is compressed in a format that cannot be decoded.");
+    case MediaError::UnsupportedCodec:
+        return QStringLiteral("The video is compressed in a format that cannot be decoded.");
     case MediaError::DecodeFailed: return QStringLiteral("Part of the video is damaged and could not be decoded.");
     case MediaError::NotOpen: return QStringLiteral("No video file is open.");
     case MediaError::PositionOutOfRange: return QStringLiteral("The position is outside the length of the video.");

@@ -13,19 +13,19 @@ extern "C" {
 namespace movra {
 namespace {
 
-constexpr int kProbeBytes = 4096;   // enough for the RIFF and QuickTime signatures
+constexpr int kProbeBytes = 4096; // enough for the RIFF and QuickTime signatures
 
-bool isSupportedContainer(const AVInputFormat* format) {
+bool isSupportedContainer(const AVInputFormat* format)
+{
     const QByteArray name(format->name);
     return name == "avi" || name.startsWith("mov,");
 }
 
-bool isQuickTime(const AVFormatContext* format) {
-    return QByteArray(format->iformat->name).startsWith("mov,");
-}
+bool isQuickTime(const AVFormatContext* format) { return QByteArray(format->iformat->name).startsWith("mov,"); }
 
 // Tells a damaged AVI or MOV from a file that is no video at all, for the error message.
-bool looksLikeVideoFile(const QString& path) {
+bool looksLikeVideoFile(const QString& path)
+{
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return false;
@@ -42,7 +42,8 @@ bool looksLikeVideoFile(const QString& path) {
     return format && isSupportedContainer(format);
 }
 
-int rotationOf(const AVStream* stream) {
+int rotationOf(const AVStream* stream)
+{
     const uint8_t* matrix = av_stream_get_side_data(stream, AV_PKT_DATA_DISPLAYMATRIX, nullptr);
     if (!matrix)
         return 0;
@@ -55,7 +56,8 @@ int rotationOf(const AVStream* stream) {
     return (clockwise + 45) / 90 * 90 % 360;
 }
 
-FrameIndex::Packet packetOf(const AVPacket* packet, int64_t& last) {
+FrameIndex::Packet packetOf(const AVPacket* packet, int64_t& last)
+{
     int64_t pts = packet->pts != AV_NOPTS_VALUE ? packet->pts : packet->dts;
     int64_t dts = packet->dts != AV_NOPTS_VALUE ? packet->dts : packet->pts;
     if (pts == AV_NOPTS_VALUE) {
@@ -67,7 +69,8 @@ FrameIndex::Packet packetOf(const AVPacket* packet, int64_t& last) {
 }
 
 // Every video packet from the current read position on.
-std::vector<FrameIndex::Packet> readVideoPackets(AVFormatContext* format, int videoStream) {
+std::vector<FrameIndex::Packet> readVideoPackets(AVFormatContext* format, int videoStream)
+{
     std::vector<FrameIndex::Packet> packets;
     PacketPtr packet(av_packet_alloc());
     int64_t last = 0;
@@ -79,12 +82,14 @@ std::vector<FrameIndex::Packet> readVideoPackets(AVFormatContext* format, int vi
     return packets;
 }
 
-void readOnly(AVFormatContext* format, int stream) {
+void readOnly(AVFormatContext* format, int stream)
+{
     for (unsigned i = 0; i < format->nb_streams; ++i)
         format->streams[i]->discard = int(i) == stream ? AVDISCARD_DEFAULT : AVDISCARD_ALL;
 }
 
-void readAll(AVFormatContext* format) {
+void readAll(AVFormatContext* format)
+{
     for (unsigned i = 0; i < format->nb_streams; ++i)
         format->streams[i]->discard = AVDISCARD_DEFAULT;
 }
@@ -93,7 +98,8 @@ void readAll(AVFormatContext* format) {
 // demuxer walks as it reads. Walked with the sample data passed over and no parser looking at it,
 // that costs the tables alone, and every stamp and flag is exactly the one playback will see. Done
 // before the stream information is gathered, so that no parser exists yet.
-FrameIndex quickTimeIndex(AVFormatContext* format, FileInput& input, int videoStream) {
+FrameIndex quickTimeIndex(AVFormatContext* format, FileInput& input, int videoStream)
+{
     std::vector<std::pair<int64_t, int64_t>> ranges;
     for (unsigned s = 0; s < format->nb_streams; ++s) {
         const AVStream* stream = format->streams[s];
@@ -126,7 +132,8 @@ FrameIndex quickTimeIndex(AVFormatContext* format, FileInput& input, int videoSt
 // The index is usable when it reaches the last frame the header announces.
 // A palettised picture takes its colours from the last palette-change chunk before it, which the
 // index does not list and a seek would pass over: such video is decoded from its start.
-bool aviIndex(const AVStream* video, FrameIndex& index) {
+bool aviIndex(const AVStream* video, FrameIndex& index)
+{
     const bool palettised = video->codecpar->format == AV_PIX_FMT_PAL8;
     auto* stream = const_cast<AVStream*>(video);
     const int entries = avformat_index_get_entries_count(stream);
@@ -147,7 +154,8 @@ bool aviIndex(const AVStream* video, FrameIndex& index) {
 }
 
 // What an AVI without a usable index shows before its scan ends: the chunks indexed so far.
-FrameIndex partialAviIndex(const AVStream* video) {
+FrameIndex partialAviIndex(const AVStream* video)
+{
     auto* stream = const_cast<AVStream*>(video);
     std::vector<FrameIndex::Packet> packets;
     for (int i = 0, n = avformat_index_get_entries_count(stream); i < n; ++i) {
@@ -161,7 +169,8 @@ FrameIndex partialAviIndex(const AVStream* video) {
 
 // Opens the container (with io null, FFmpeg reads the file itself); its stream information is
 // gathered separately, by readStreamInfo.
-MediaError openInput(const QString& path, AVIOContext* io, FormatPtr& format) {
+MediaError openInput(const QString& path, AVIOContext* io, FormatPtr& format)
+{
     AVFormatContext* raw = avformat_alloc_context();
     if (!raw)
         return MediaError::DamagedFile;
@@ -178,7 +187,8 @@ MediaError openInput(const QString& path, AVIOContext* io, FormatPtr& format) {
     return MediaError::None;
 }
 
-MediaError readStreamInfo(AVFormatContext* format) {
+MediaError readStreamInfo(AVFormatContext* format)
+{
     // The frame rate comes from the container's header and the frame index, not from decoding the
     // first frames (FFmpeg would otherwise read and decode 20 of them at open).
     format->fps_probe_size = 0;
@@ -187,7 +197,8 @@ MediaError readStreamInfo(AVFormatContext* format) {
     return MediaError::None;
 }
 
-MediaError checkFile(const QString& path) {
+MediaError checkFile(const QString& path)
+{
     if (path.isEmpty())
         return MediaError::NoFileName;
     const QFileInfo file(path);
@@ -198,17 +209,20 @@ MediaError checkFile(const QString& path) {
 
 } // namespace
 
-void MediaInfo::setFrames(FrameIndex index) {
+void MediaInfo::setFrames(FrameIndex index)
+{
     frames = std::move(index);
     // The end is where the longer of sound and picture ends; never before the last frame has shown.
     const int last = std::max(frames.count() - 1, 0);
     const double rate = nominalFrameRate > 0 ? nominalFrameRate : 25.0;
     const int64_t videoEndUs = frames.timeUs(last) + int64_t(1e6 / rate);
     durationUs = containerDurationUs > 0 ? std::max(containerDurationUs, frames.timeUs(last) + 1) : videoEndUs;
-    frameRate = nominalFrameRate > 0 ? nominalFrameRate : frames.count() * 1e6 / double(std::max<int64_t>(durationUs, 1));
+    frameRate =
+        nominalFrameRate > 0 ? nominalFrameRate : frames.count() * 1e6 / double(std::max<int64_t>(durationUs, 1));
 }
 
-OpenedMedia openMedia(const QString& path) {
+OpenedMedia openMedia(const QString& path)
+{
     OpenedMedia result;
     if ((result.error = checkFile(path)) != MediaError::None)
         return result;
@@ -277,12 +291,15 @@ OpenedMedia openMedia(const QString& path) {
     return result;
 }
 
-FrameIndex scanFrameIndex(const QString& path, int videoStream, const std::atomic<bool>* cancel) {
+FrameIndex scanFrameIndex(const QString& path, int videoStream, const std::atomic<bool>* cancel)
+{
     FormatPtr format;
     if (openContainer(path, format) != MediaError::None || videoStream >= int(format->nb_streams))
         return {};
     if (cancel) {
-        format->interrupt_callback.callback = [](void* flag) { return int(static_cast<std::atomic<bool>*>(flag)->load()); };
+        format->interrupt_callback.callback = [](void* flag) {
+            return int(static_cast<std::atomic<bool>*>(flag)->load());
+        };
         format->interrupt_callback.opaque = const_cast<std::atomic<bool>*>(cancel);
     }
     readOnly(format.get(), videoStream);
@@ -291,7 +308,8 @@ FrameIndex scanFrameIndex(const QString& path, int videoStream, const std::atomi
     return FrameIndex(readVideoPackets(format.get(), videoStream), video->time_base.num, video->time_base.den, stamps);
 }
 
-ProbeResult probeMedia(const QString& path) {
+ProbeResult probeMedia(const QString& path)
+{
     OpenedMedia opened = openMedia(path);
     if (opened.error == MediaError::None && !opened.indexComplete) {
         const int video = opened.info.videoStream;
@@ -301,7 +319,8 @@ ProbeResult probeMedia(const QString& path) {
     return {opened.error, std::move(opened.info)};
 }
 
-MediaError openContainer(const QString& path, FormatPtr& format) {
+MediaError openContainer(const QString& path, FormatPtr& format)
+{
     if (MediaError error = checkFile(path); error != MediaError::None)
         return error;
     if (MediaError error = openInput(path, nullptr, format); error != MediaError::None)
@@ -309,11 +328,10 @@ MediaError openContainer(const QString& path, FormatPtr& format) {
     return readStreamInfo(format.get());
 }
 
-int videoDecodeThreads() {
-    return int(std::max(1u, std::thread::hardware_concurrency()));
-}
+int videoDecodeThreads() { return int(std::max(1u, std::thread::hardware_concurrency())); }
 
-MediaError openDecoder(const AVFormatContext* format, int stream, int threads, CodecPtr& codec) {
+MediaError openDecoder(const AVFormatContext* format, int stream, int threads, CodecPtr& codec)
+{
     const AVCodecParameters* parameters = format->streams[stream]->codecpar;
     const AVCodec* decoder = avcodec_find_decoder(parameters->codec_id);
     if (!decoder)

@@ -13,16 +13,16 @@ namespace movra {
 // What the control needs to know about an open file, found once at open.
 struct MediaInfo {
     FrameIndex frames;
-    int64_t durationUs = 0;     // end of the media, counted from the first video frame
-    int64_t containerDurationUs = 0;   // the container's own figure (0 when it has none)
-    int64_t zeroUs = 0;         // stream time of the first video frame (microseconds): media time 0
+    int64_t durationUs = 0;          // end of the media, counted from the first video frame
+    int64_t containerDurationUs = 0; // the container's own figure (0 when it has none)
+    int64_t zeroUs = 0;              // stream time of the first video frame (microseconds): media time 0
     int width = 0;
     int height = 0;
-    int rotationDegrees = 0;    // clockwise turn the file asks for when showing the picture
-    double nominalFrameRate = 0;   // the stream's own rate (0 when it states none)
-    double frameRate = 0;       // frames per second, the average when the stream states none
+    int rotationDegrees = 0;     // clockwise turn the file asks for when showing the picture
+    double nominalFrameRate = 0; // the stream's own rate (0 when it states none)
+    double frameRate = 0;        // frames per second, the average when the stream states none
     int videoStream = -1;
-    int audioStream = -1;       // -1 when the file has no sound
+    int audioStream = -1; // -1 when the file has no sound
     int streamCount = 0;
     bool hasAudio() const { return audioStream >= 0; }
     // Sets the frames and the times that follow from them.

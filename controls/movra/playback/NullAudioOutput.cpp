@@ -8,14 +8,16 @@ namespace movra {
 namespace {
 // How often the simulated device takes sound: often enough that its buffer never runs dry.
 constexpr std::chrono::milliseconds kPeriod{2};
-}
+} // namespace
 
 NullAudioOutput::NullAudioOutput(const SoundFormat& format, SoundFeed& feed, Device device)
-    : format_(format), feed_(feed), device_(device), scratch_(size_t(format.bytesPerSecond() / 10)) {
+    : format_(format), feed_(feed), device_(device), scratch_(size_t(format.bytesPerSecond() / 10))
+{
     thread_ = std::thread([this] { run(); });
 }
 
-NullAudioOutput::~NullAudioOutput() {
+NullAudioOutput::~NullAudioOutput()
+{
     {
         std::lock_guard lock(mutex_);
         quit_ = true;
@@ -24,13 +26,15 @@ NullAudioOutput::~NullAudioOutput() {
     thread_.join();
 }
 
-AudioOutputFactory NullAudioOutput::factory(Device device) {
+AudioOutputFactory NullAudioOutput::factory(Device device)
+{
     return [device](const SoundFormat& wanted, SoundFeed& feed) -> std::unique_ptr<AudioOutput> {
         return std::make_unique<NullAudioOutput>(wanted, feed, device);
     };
 }
 
-void NullAudioOutput::advance(Clock::time_point now) {
+void NullAudioOutput::advance(Clock::time_point now)
+{
     if (playing_) {
         // Run dry, the device stops taking sound, but what it took still reaches the ear.
         const double seconds = std::chrono::duration<double>(now - advancedAt_).count();
@@ -40,25 +44,29 @@ void NullAudioOutput::advance(Clock::time_point now) {
     advancedAt_ = now;
 }
 
-int64_t NullAudioOutput::latencyBytes() const {
+int64_t NullAudioOutput::latencyBytes() const
+{
     const int64_t bytes = device_.latencyUs * format_.bytesPerSecond() / 1000000;
     return bytes - bytes % format_.bytesPerFrame();
 }
 
-void NullAudioOutput::play() {
+void NullAudioOutput::play()
+{
     std::lock_guard lock(mutex_);
     advancedAt_ = Clock::now();
     playing_ = !lost_;
     wake_.notify_all();
 }
 
-void NullAudioOutput::pause() {
+void NullAudioOutput::pause()
+{
     std::lock_guard lock(mutex_);
     advance(Clock::now());
     playing_ = false;
 }
 
-void NullAudioOutput::flush() {
+void NullAudioOutput::flush()
+{
     std::lock_guard lock(mutex_);
     advance(Clock::now());
     timeline_.dropQueued();
@@ -66,14 +74,16 @@ void NullAudioOutput::flush() {
     wake_.notify_all();
 }
 
-void NullAudioOutput::loseDevice() {
+void NullAudioOutput::loseDevice()
+{
     std::lock_guard lock(mutex_);
     advance(Clock::now());
     lost_ = true;
     playing_ = false;
 }
 
-std::optional<int64_t> NullAudioOutput::heardUs() {
+std::optional<int64_t> NullAudioOutput::heardUs()
+{
     std::lock_guard lock(mutex_);
     if (lost_)
         return std::nullopt;
@@ -81,7 +91,8 @@ std::optional<int64_t> NullAudioOutput::heardUs() {
     return timeline_.mediaUsAt(std::max<int64_t>(int64_t(playedBytes_) - latencyBytes(), 0));
 }
 
-void NullAudioOutput::run() {
+void NullAudioOutput::run()
+{
     const int64_t bufferBytes = device_.bufferUs * format_.bytesPerSecond() / 1000000;
     std::unique_lock lock(mutex_);
     while (!quit_) {

@@ -18,8 +18,8 @@ namespace movra {
 class NullAudioOutput : public AudioOutput {
 public:
     struct Device {
-        int64_t bufferUs = 20000;   // sound it takes ahead of the sample it plays
-        int64_t latencyUs = 0;      // from playing a sample to hearing it
+        int64_t bufferUs = 20000; // sound it takes ahead of the sample it plays
+        int64_t latencyUs = 0;    // from playing a sample to hearing it
     };
     NullAudioOutput(const SoundFormat& format, SoundFeed& feed, Device device);
     ~NullAudioOutput() override;
@@ -31,7 +31,7 @@ public:
     void play() override;
     void pause() override;
     void flush() override;
-    void setVolume(double) override {}   // nothing is heard
+    void setVolume(double) override {} // nothing is heard
     std::optional<int64_t> heardUs() override;
     bool lost() const override { return lost_; }
 

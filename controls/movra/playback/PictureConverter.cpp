@@ -4,7 +4,8 @@ namespace movra {
 namespace {
 // The JPEG-range formats are deprecated in swscale: the plain format with the full range flag
 // is the same picture.
-AVPixelFormat withoutJpegRange(AVPixelFormat format, bool& fullRange) {
+AVPixelFormat withoutJpegRange(AVPixelFormat format, bool& fullRange)
+{
     switch (format) {
     case AV_PIX_FMT_YUVJ420P: fullRange = true; return AV_PIX_FMT_YUV420P;
     case AV_PIX_FMT_YUVJ422P: fullRange = true; return AV_PIX_FMT_YUV422P;
@@ -16,15 +17,15 @@ AVPixelFormat withoutJpegRange(AVPixelFormat format, bool& fullRange) {
 }
 } // namespace
 
-QImage PictureConverter::toImage(const AVFrame* frame) {
+QImage PictureConverter::toImage(const AVFrame* frame)
+{
     if (frame->width <= 0 || frame->height <= 0)
         return {};
     bool fullRange = frame->color_range == AVCOL_RANGE_JPEG;
     const AVPixelFormat source = withoutJpegRange(AVPixelFormat(frame->format), fullRange);
     // Decoders may change size or pixel format mid-stream; the cached context follows them.
-    scaler_.reset(sws_getCachedContext(scaler_.release(), frame->width, frame->height, source,
-                                       frame->width, frame->height, AV_PIX_FMT_RGB32, SWS_BICUBIC,
-                                       nullptr, nullptr, nullptr));
+    scaler_.reset(sws_getCachedContext(scaler_.release(), frame->width, frame->height, source, frame->width,
+                                       frame->height, AV_PIX_FMT_RGB32, SWS_BICUBIC, nullptr, nullptr, nullptr));
     if (!scaler_)
         return {};
     const int colourSpace = frame->colorspace == AVCOL_SPC_BT709 ? SWS_CS_ITU709 : SWS_CS_DEFAULT;

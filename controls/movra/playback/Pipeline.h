@@ -32,17 +32,23 @@ struct VideoFrame {
 
 class PacketQueue {
 public:
-    void push(PacketPtr packet, int serial) {
+    void push(PacketPtr packet, int serial)
+    {
         bytes_ += packet ? packet->size : 0;
         items_.push_back({std::move(packet), serial});
     }
-    QueuedPacket pop() {
+    QueuedPacket pop()
+    {
         QueuedPacket item = std::move(items_.front());
         items_.pop_front();
         bytes_ -= item.packet ? item.packet->size : 0;
         return item;
     }
-    void clear() { items_.clear(); bytes_ = 0; }
+    void clear()
+    {
+        items_.clear();
+        bytes_ = 0;
+    }
     bool empty() const { return items_.empty(); }
     int count() const { return int(items_.size()); }
     int64_t bytes() const { return bytes_; }
@@ -63,12 +69,12 @@ struct Pipeline {
     // Bumped by every seek and by close; anything stamped with an older serial is stale.
     int serial = 0;
     bool seekPending = false;
-    int64_t seekDts = 0;        // where the demuxer repositions (video stream units)
-    int targetFrame = 0;        // first picture the video decoder delivers after the seek
-    int seekKeyFrame = 0;       // the frame of the keyframe at seekDts (where output counting starts)
-    int keepBefore = 0;         // how many frames before the target to decode in full and cache
-    int64_t targetUs = 0;       // sound before this media time is cut away after the seek
-    int speedPermille = 1000;   // playback rate the sound is resampled for
+    int64_t seekDts = 0;      // where the demuxer repositions (video stream units)
+    int targetFrame = 0;      // first picture the video decoder delivers after the seek
+    int seekKeyFrame = 0;     // the frame of the keyframe at seekDts (where output counting starts)
+    int keepBefore = 0;       // how many frames before the target to decode in full and cache
+    int64_t targetUs = 0;     // sound before this media time is cut away after the seek
+    int speedPermille = 1000; // playback rate the sound is resampled for
     // While paused the video decoder stops at the seek target instead of filling the frame queue:
     // a later seek further on then goes on from there rather than from the keyframe.
     bool decodeAhead = true;
@@ -98,14 +104,15 @@ struct Pipeline {
     std::deque<VideoFrame> frames;
 
     // What was queued for the old position goes when a seek starts (called with the lock held).
-    void dropQueued() {
+    void dropQueued()
+    {
         videoPackets.clear();
         audioPackets.clear();
         frames.clear();
     }
 
-    int decodeErrors = 0;       // packets a decoder refused since open
-    int picturesDecoded = 0;    // pictures the video decoder put out since open
+    int decodeErrors = 0;    // packets a decoder refused since open
+    int picturesDecoded = 0; // pictures the video decoder put out since open
 };
 
 } // namespace movra

@@ -2,32 +2,37 @@
 
 namespace movra {
 
-void PlaybackClock::set(int64_t mediaUs) {
+void PlaybackClock::set(int64_t mediaUs)
+{
     baseUs_ = mediaUs;
     startedAt_ = Clock::now();
 }
 
-void PlaybackClock::start() {
+void PlaybackClock::start()
+{
     if (running_)
         return;
     startedAt_ = Clock::now();
     running_ = true;
 }
 
-void PlaybackClock::stop() {
+void PlaybackClock::stop()
+{
     if (!running_)
         return;
     baseUs_ = nowUs();
     running_ = false;
 }
 
-void PlaybackClock::setRate(double rate) {
+void PlaybackClock::setRate(double rate)
+{
     baseUs_ = nowUs();
     startedAt_ = Clock::now();
     rate_ = rate;
 }
 
-int64_t PlaybackClock::nowUs() const {
+int64_t PlaybackClock::nowUs() const
+{
     if (!running_)
         return baseUs_;
     const auto elapsed = std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - startedAt_);

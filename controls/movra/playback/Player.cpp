@@ -29,9 +29,10 @@ constexpr std::chrono::milliseconds kSoundStartWait{300};
 constexpr int kAwaitSoundRecheckMs = 2;
 // The silent stand-in for a sound device: it plays nothing, at the real-time rate.
 constexpr NullAudioOutput::Device kSilentDevice{20000, 0};
-}
+} // namespace
 
-Player::Player(QObject* parent) : QObject(parent) {
+Player::Player(QObject* parent) : QObject(parent)
+{
     // Damaged files make FFmpeg talk; the control reports errors through its own status instead.
     av_log_set_level(AV_LOG_FATAL);
     tick_.setSingleShot(true);
@@ -39,12 +40,14 @@ Player::Player(QObject* parent) : QObject(parent) {
     connect(&tick_, &QTimer::timeout, this, &Player::presentTick);
 }
 
-Player::~Player() {
+Player::~Player()
+{
     close();
     leftovers_.join();
 }
 
-MediaError Player::open(const QString& path) {
+MediaError Player::open(const QString& path)
+{
     close();
     OpenedMedia opened = openMedia(path);
     if (opened.error != MediaError::None)
@@ -93,7 +96,8 @@ MediaError Player::open(const QString& path) {
     return MediaError::None;
 }
 
-void Player::startIndexScan(const QString& path) {
+void Player::startIndexScan(const QString& path)
+{
     // Each scan has its own flag: one left finishing after a close must not touch the next file.
     auto cancelled = std::make_shared<std::atomic<bool>>(false);
     scanCancelled_ = cancelled;
@@ -103,23 +107,27 @@ void Player::startIndexScan(const QString& path) {
         auto index = std::make_shared<FrameIndex>(scanFrameIndex(path, videoStream, cancelled.get()));
         if (*cancelled)
             return;
-        QMetaObject::invokeMethod(this, [this, index, cancelled] {
-            if (*cancelled || !indexing_)
-                return;
-            indexing_ = false;
-            // Nothing readable: the frames the container showed at open stay.
-            if (index->count() > 0)
-                info_.setFrames(*index);
-            {
-                std::lock_guard lock(pipeline_->mutex);
-                pipeline_->index = index;
-            }
-            emit indexCompleted();
-        }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this,
+            [this, index, cancelled] {
+                if (*cancelled || !indexing_)
+                    return;
+                indexing_ = false;
+                // Nothing readable: the frames the container showed at open stay.
+                if (index->count() > 0)
+                    info_.setFrames(*index);
+                {
+                    std::lock_guard lock(pipeline_->mutex);
+                    pipeline_->index = index;
+                }
+                emit indexCompleted();
+            },
+            Qt::QueuedConnection);
     });
 }
 
-void Player::close() {
+void Player::close()
+{
     tick_.stop();
     playing_ = false;
     playAfterPicture_ = false;
@@ -146,27 +154,25 @@ void Player::close() {
     // closing a file never waits for decoding. The previous file's leftovers are long gone by then.
     if (leftovers_.joinable())
         leftovers_.join();
-    leftovers_ = std::thread(
-        [threads = std::array{std::move(demuxThread_), std::move(videoThread_), std::move(audioThread_),
-                              std::move(scanThread_)},
-         audioDecoder = std::move(audioDecoder_), videoDecoder = std::move(videoDecoder_),
-         demuxer = std::move(demuxer_), feed = std::move(feed_), ring = std::move(ring_),
-         pipeline = std::move(pipeline_),
-         audioCodec = std::move(audioCodec_), videoCodec = std::move(videoCodec_),
-         container = std::move(container_)]() mutable {
-            for (std::thread& t : threads)
-                if (t.joinable())
-                    t.join();
-            audioDecoder.reset();
-            videoDecoder.reset();
-            demuxer.reset();
-            feed.reset();
-            ring.reset();
-            pipeline.reset();
-            audioCodec.reset();
-            videoCodec.reset();
-            container = {};
-        });
+    leftovers_ = std::thread([threads = std::array{std::move(demuxThread_), std::move(videoThread_),
+                                                   std::move(audioThread_), std::move(scanThread_)},
+                              audioDecoder = std::move(audioDecoder_), videoDecoder = std::move(videoDecoder_),
+                              demuxer = std::move(demuxer_), feed = std::move(feed_), ring = std::move(ring_),
+                              pipeline = std::move(pipeline_), audioCodec = std::move(audioCodec_),
+                              videoCodec = std::move(videoCodec_), container = std::move(container_)]() mutable {
+        for (std::thread& t : threads)
+            if (t.joinable())
+                t.join();
+        audioDecoder.reset();
+        videoDecoder.reset();
+        demuxer.reset();
+        feed.reset();
+        ring.reset();
+        pipeline.reset();
+        audioCodec.reset();
+        videoCodec.reset();
+        container = {};
+    });
     container_ = {};
     info_ = MediaInfo{};
     image_ = QImage();
@@ -177,7 +183,8 @@ void Player::close() {
     open_ = false;
 }
 
-MediaError Player::seek(int64_t timeUs) {
+MediaError Player::seek(int64_t timeUs)
+{
     if (!open_)
         return MediaError::NotOpen;
     const bool wasPlaying = playing_;
@@ -215,7 +222,8 @@ MediaError Player::seek(int64_t timeUs) {
     return MediaError::None;
 }
 
-void Player::startPipelineSeek(int frame, int64_t timeUs) {
+void Player::startPipelineSeek(int frame, int64_t timeUs)
+{
     {
         std::lock_guard lock(pipeline_->mutex);
         Pipeline& p = *pipeline_;
@@ -243,14 +251,16 @@ void Player::startPipelineSeek(int frame, int64_t timeUs) {
     lastTarget_ = frame;
 }
 
-void Player::dropHeardSound() {
+void Player::dropHeardSound()
+{
     // Nothing of the old position may be heard: what the device and server hold goes too. (The
     // output takes the pipeline's lock itself, so this is done without it.)
     if (audioOutput_)
         audioOutput_->flush();
 }
 
-bool Player::waitForPicture(int timeoutMs) {
+bool Player::waitForPicture(int timeoutMs)
+{
     if (!picturePending_)
         return true;
     {
@@ -262,7 +272,8 @@ bool Player::waitForPicture(int timeoutMs) {
     return !picturePending_;
 }
 
-void Player::takeSeekPicture() {
+void Player::takeSeekPicture()
+{
     if (!picturePending_)
         return;
     VideoFrame shown;
@@ -290,7 +301,8 @@ void Player::takeSeekPicture() {
         startClock();
 }
 
-void Player::play(int64_t endUs) {
+void Player::play(int64_t endUs)
+{
     if (!open_)
         return;
     halt();
@@ -310,7 +322,8 @@ void Player::play(int64_t endUs) {
         startClock();
 }
 
-void Player::startClock() {
+void Player::startClock()
+{
     clock_.setRate(speedPermille_ / 1000.0);
     clock_.set(positionUs_);
     if (audioOutput_) {
@@ -326,7 +339,8 @@ void Player::startClock() {
     scheduleTick(positionUs_, positionUs_);
 }
 
-bool Player::openSoundDevice() {
+bool Player::openSoundDevice()
+{
     const AudioOutputFactory factory = factory_ ? factory_ : defaultAudioOutputFactory();
     std::unique_ptr<AudioOutput> device = factory ? factory(soundFormat_, *feed_) : nullptr;
     if (!device)
@@ -337,7 +351,8 @@ bool Player::openSoundDevice() {
     return true;
 }
 
-void Player::useSilentOutput() {
+void Player::useSilentOutput()
+{
     audioOutput_.reset();
     audioOutput_ = std::make_unique<NullAudioOutput>(soundFormat_, *feed_, kSilentDevice);
     silent_ = true;
@@ -345,12 +360,14 @@ void Player::useSilentOutput() {
         audioOutput_->play();
 }
 
-bool Player::soundEnded() {
+bool Player::soundEnded()
+{
     std::lock_guard lock(pipeline_->mutex);
     return ring_->drained();
 }
 
-void Player::halt() {
+void Player::halt()
+{
     if (!playing_)
         return;
     if (!playAfterPicture_)
@@ -366,7 +383,8 @@ void Player::halt() {
     setDecodeAhead(false);
 }
 
-void Player::setDecodeAhead(bool on) {
+void Player::setDecodeAhead(bool on)
+{
     {
         std::lock_guard lock(pipeline_->mutex);
         pipeline_->decodeAhead = on;
@@ -374,15 +392,15 @@ void Player::setDecodeAhead(bool on) {
     pipeline_->changed.notify_all();
 }
 
-void Player::pause() {
-    halt();
-}
+void Player::pause() { halt(); }
 
-int64_t Player::positionUs() {
+int64_t Player::positionUs()
+{
     return playing_ && !playAfterPicture_ ? std::clamp<int64_t>(clock_.nowUs(), 0, endUs_) : positionUs_;
 }
 
-void Player::setSpeed(int permille) {
+void Player::setSpeed(int permille)
+{
     speedPermille_ = permille;
     clock_.setRate(permille / 1000.0);
     // The sound is resampled for one rate per seek; seeking to where we are applies the new one
@@ -391,27 +409,31 @@ void Player::setSpeed(int permille) {
         seek(positionUs());
 }
 
-void Player::setVolume(double linear) {
+void Player::setVolume(double linear)
+{
     volume_ = linear;
     if (audioOutput_)
         audioOutput_->setVolume(linear);
 }
 
-int Player::picturesDecoded() const {
+int Player::picturesDecoded() const
+{
     if (!pipeline_)
         return 0;
     std::lock_guard lock(pipeline_->mutex);
     return pipeline_->picturesDecoded;
 }
 
-int Player::decodeErrors() const {
+int Player::decodeErrors() const
+{
     if (!pipeline_)
         return 0;
     std::lock_guard lock(pipeline_->mutex);
     return pipeline_->decodeErrors;
 }
 
-int64_t Player::clockNowUs() {
+int64_t Player::clockNowUs()
+{
     if (!audioOutput_)
         return clock_.nowUs();
     // A device that went away: playback goes on, silent, on the same clock.
@@ -420,8 +442,7 @@ int64_t Player::clockNowUs() {
     const std::optional<int64_t> heardUs = audioOutput_->heardUs();
     if (awaitingSound_) {
         const bool started = heardUs && *heardUs > soundFromUs_;
-        if (started || soundEnded() ||
-            std::chrono::steady_clock::now() - awaitingSince_ > kSoundStartWait) {
+        if (started || soundEnded() || std::chrono::steady_clock::now() - awaitingSince_ > kSoundStartWait) {
             awaitingSound_ = false;
             clock_.set(started ? *heardUs : positionUs_);
             clock_.start();
@@ -434,7 +455,8 @@ int64_t Player::clockNowUs() {
     return clock_.nowUs();
 }
 
-void Player::presentTick() {
+void Player::presentTick()
+{
     if (!playing_ || playAfterPicture_)
         return;
     const int64_t now = clockNowUs();
@@ -479,13 +501,15 @@ void Player::presentTick() {
     scheduleTick(std::min(nextDueUs, endUs_), now);
 }
 
-void Player::scheduleTick(int64_t dueUs, int64_t nowUs) {
+void Player::scheduleTick(int64_t dueUs, int64_t nowUs)
+{
     const double rate = speedPermille_ / 1000.0;
     const int64_t waitUs = std::max<int64_t>(int64_t((dueUs - nowUs) / rate), 0);
     tick_.start(int((waitUs + 999) / 1000));
 }
 
-void Player::finishAtEnd() {
+void Player::finishAtEnd()
+{
     halt();
     positionUs_ = endUs_;
     clock_.set(endUs_);

@@ -105,9 +105,9 @@ private:
     int frame_ = 0;
     int dropped_ = 0;
     bool picturePending_ = false;
-    bool playAfterPicture_ = false;   // play was asked while the seek's picture was still decoding
-    bool pipelineBehind_ = false;     // the picture came from the cache; the decoder is elsewhere
-    int lastTarget_ = 0;              // the frame the last seek asked for
+    bool playAfterPicture_ = false; // play was asked while the seek's picture was still decoding
+    bool pipelineBehind_ = false;   // the picture came from the cache; the decoder is elsewhere
+    int lastTarget_ = 0;            // the frame the last seek asked for
 
     std::unique_ptr<Pipeline> pipeline_;
     Container container_;
@@ -118,8 +118,8 @@ private:
     AudioOutputFactory factory_;
     SoundFormat soundFormat_;
     std::unique_ptr<AudioOutput> audioOutput_;
-    bool silent_ = false;              // the output is the silent stand-in for a device
-    bool awaitingSound_ = false;       // play started; the clock waits for the sound to move
+    bool silent_ = false;        // the output is the silent stand-in for a device
+    bool awaitingSound_ = false; // play started; the clock waits for the sound to move
     int64_t soundFromUs_ = 0;
     std::chrono::steady_clock::time_point awaitingSince_{};
     std::unique_ptr<Demuxer> demuxer_;
@@ -130,7 +130,7 @@ private:
     std::thread audioThread_;
     std::thread scanThread_;
     std::shared_ptr<std::atomic<bool>> scanCancelled_;
-    std::thread leftovers_;           // frees a closed file's threads and decoders
+    std::thread leftovers_; // frees a closed file's threads and decoders
     bool indexing_ = false;
     PlaybackClock clock_;
     QTimer tick_;

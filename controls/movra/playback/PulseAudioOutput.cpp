@@ -30,33 +30,38 @@ private:
     pa_threaded_mainloop* m_;
 };
 
-void forget(pa_operation* operation) {
+void forget(pa_operation* operation)
+{
     if (operation)
         pa_operation_unref(operation);
 }
 } // namespace
 
-PulseAudioOutput::PulseAudioOutput(const SoundFormat& format, SoundFeed& feed) : format_(format), feed_(feed) {
+PulseAudioOutput::PulseAudioOutput(const SoundFormat& format, SoundFeed& feed) : format_(format), feed_(feed)
+{
     spec_.format = PA_SAMPLE_S16LE;
     spec_.rate = uint32_t(format.rate);
     spec_.channels = uint8_t(format.channels);
 }
 
 std::unique_ptr<PulseAudioOutput> PulseAudioOutput::open(const QString& server, const SoundFormat& wanted,
-                                                         SoundFeed& feed) {
+                                                         SoundFeed& feed)
+{
     std::unique_ptr<PulseAudioOutput> output(new PulseAudioOutput(wanted, feed));
     if (!pa_sample_spec_valid(&output->spec_) || !output->connect(server, 1.0))
         return nullptr;
     return output;
 }
 
-AudioOutputFactory PulseAudioOutput::factory(const QString& server) {
+AudioOutputFactory PulseAudioOutput::factory(const QString& server)
+{
     return [server](const SoundFormat& wanted, SoundFeed& feed) -> std::unique_ptr<AudioOutput> {
         return open(server, wanted, feed);
     };
 }
 
-bool PulseAudioOutput::connect(const QString& server, double volume) {
+bool PulseAudioOutput::connect(const QString& server, double volume)
+{
     mainloop_ = pa_threaded_mainloop_new();
     if (!mainloop_)
         return false;
@@ -87,7 +92,8 @@ bool PulseAudioOutput::connect(const QString& server, double volume) {
     return waitUntilReady();
 }
 
-bool PulseAudioOutput::openStream() {
+bool PulseAudioOutput::openStream()
+{
     stream_ = pa_stream_new(context_, "Movra sound", &spec_, nullptr);
     if (!stream_)
         return false;
@@ -107,7 +113,8 @@ bool PulseAudioOutput::openStream() {
     return pa_stream_connect_playback(stream_, nullptr, &attributes, pa_stream_flags_t(flags), &cv, nullptr) >= 0;
 }
 
-void PulseAudioOutput::closeStream() {
+void PulseAudioOutput::closeStream()
+{
     if (!stream_)
         return;
     pa_stream_set_write_callback(stream_, nullptr, nullptr);
@@ -117,7 +124,8 @@ void PulseAudioOutput::closeStream() {
     stream_ = nullptr;
 }
 
-bool PulseAudioOutput::waitUntilReady() {
+bool PulseAudioOutput::waitUntilReady()
+{
     connecting_ = true;
     timedOut_ = false;
     pa_context_rttime_restart(context_, retry_, pa_rtclock_now() + kConnectTimeoutUs);
@@ -143,7 +151,8 @@ bool PulseAudioOutput::waitUntilReady() {
     return ready;
 }
 
-PulseAudioOutput::~PulseAudioOutput() {
+PulseAudioOutput::~PulseAudioOutput()
+{
     if (!mainloop_)
         return;
     {
@@ -161,14 +170,16 @@ PulseAudioOutput::~PulseAudioOutput() {
     pa_threaded_mainloop_free(mainloop_);
 }
 
-void PulseAudioOutput::onContextState(pa_context* context, void* self) {
+void PulseAudioOutput::onContextState(pa_context* context, void* self)
+{
     auto* output = static_cast<PulseAudioOutput*>(self);
     if (!PA_CONTEXT_IS_GOOD(pa_context_get_state(context)))
         output->lost_ = true;
     pa_threaded_mainloop_signal(output->mainloop_, 0);
 }
 
-void PulseAudioOutput::onStreamState(pa_stream* stream, void* self) {
+void PulseAudioOutput::onStreamState(pa_stream* stream, void* self)
+{
     auto* output = static_cast<PulseAudioOutput*>(self);
     const pa_stream_state_t state = pa_stream_get_state(stream);
     if (!PA_STREAM_IS_GOOD(state))
@@ -183,11 +194,10 @@ void PulseAudioOutput::onStreamState(pa_stream* stream, void* self) {
     pa_threaded_mainloop_signal(output->mainloop_, 0);
 }
 
-void PulseAudioOutput::onWritable(pa_stream*, size_t, void* self) {
-    static_cast<PulseAudioOutput*>(self)->fill();
-}
+void PulseAudioOutput::onWritable(pa_stream*, size_t, void* self) { static_cast<PulseAudioOutput*>(self)->fill(); }
 
-void PulseAudioOutput::onRetry(pa_mainloop_api*, pa_time_event*, const struct timeval*, void* self) {
+void PulseAudioOutput::onRetry(pa_mainloop_api*, pa_time_event*, const struct timeval*, void* self)
+{
     auto* output = static_cast<PulseAudioOutput*>(self);
     output->retryArmed_ = false;
     if (output->connecting_) {
@@ -204,14 +214,16 @@ void PulseAudioOutput::onRetry(pa_mainloop_api*, pa_time_event*, const struct ti
     output->retryLater();
 }
 
-void PulseAudioOutput::retryLater() {
+void PulseAudioOutput::retryLater()
+{
     if (retryArmed_ || corked_)
         return;
     retryArmed_ = true;
     pa_context_rttime_restart(context_, retry_, pa_rtclock_now() + kRetryUs);
 }
 
-void PulseAudioOutput::fill() {
+void PulseAudioOutput::fill()
+{
     if (lost_ || !stream_ || pa_stream_get_state(stream_) != PA_STREAM_READY)
         return;
     size_t want = pa_stream_writable_size(stream_);
@@ -221,7 +233,7 @@ void PulseAudioOutput::fill() {
         if (pa_stream_begin_write(stream_, &data, &room) < 0 || !data)
             return;
         const SoundFeed::Piece piece = feed_.take(static_cast<char*>(data), int64_t(room));
-            if (piece.bytes == 0) {
+        if (piece.bytes == 0) {
             pa_stream_cancel_write(stream_);
             if (piece.ended && !triggered_) {
                 // The last sound is shorter than the prebuffer: play it rather than wait for more.
@@ -237,21 +249,24 @@ void PulseAudioOutput::fill() {
     }
 }
 
-void PulseAudioOutput::setCorked(bool corked) {
+void PulseAudioOutput::setCorked(bool corked)
+{
     corked_ = corked;
     // A stream still connecting starts corked or not as corked_ then says.
     if (!lost_ && stream_ && pa_stream_get_state(stream_) == PA_STREAM_READY)
         forget(pa_stream_cork(stream_, corked ? 1 : 0, nullptr, nullptr));
 }
 
-void PulseAudioOutput::play() {
+void PulseAudioOutput::play()
+{
     MainloopLock lock(mainloop_);
     setCorked(false);
     fill();
     retryLater();
 }
 
-void PulseAudioOutput::pause() {
+void PulseAudioOutput::pause()
+{
     MainloopLock lock(mainloop_);
     setCorked(true);
     // Where it stopped: asked after the cork, answered after it took effect.
@@ -259,7 +274,8 @@ void PulseAudioOutput::pause() {
     requestTiming();
 }
 
-void PulseAudioOutput::flush() {
+void PulseAudioOutput::flush()
+{
     MainloopLock lock(mainloop_);
     if (lost_)
         return;
@@ -274,7 +290,8 @@ void PulseAudioOutput::flush() {
         lost_ = true;
 }
 
-void PulseAudioOutput::setVolume(double linear) {
+void PulseAudioOutput::setVolume(double linear)
+{
     MainloopLock lock(mainloop_);
     volume_ = linear;
     if (lost_ || !stream_ || pa_stream_get_state(stream_) != PA_STREAM_READY)
@@ -285,7 +302,8 @@ void PulseAudioOutput::setVolume(double linear) {
     forget(pa_context_set_sink_input_volume(context_, pa_stream_get_index(stream_), &cv, nullptr, nullptr));
 }
 
-std::optional<int64_t> PulseAudioOutput::heardUs() {
+std::optional<int64_t> PulseAudioOutput::heardUs()
+{
     MainloopLock lock(mainloop_);
     if (lost_ || !stream_ || !haveTiming_)
         return std::nullopt;
@@ -298,7 +316,8 @@ std::optional<int64_t> PulseAudioOutput::heardUs() {
     return timeline_.mediaUsAt(std::max<int64_t>(int64_t(heard), 0));
 }
 
-void PulseAudioOutput::requestTiming() {
+void PulseAudioOutput::requestTiming()
+{
     if (timingPending_ || !stream_ || pa_stream_get_state(stream_) != PA_STREAM_READY)
         return;
     timingPending_ = true;
@@ -306,7 +325,8 @@ void PulseAudioOutput::requestTiming() {
     forget(pa_stream_update_timing_info(stream_, &PulseAudioOutput::onTiming, this));
 }
 
-void PulseAudioOutput::onTiming(pa_stream* stream, int success, void* self) {
+void PulseAudioOutput::onTiming(pa_stream* stream, int success, void* self)
+{
     auto* output = static_cast<PulseAudioOutput*>(self);
     output->timingPending_ = false;
     if (stream != output->stream_ || !success)

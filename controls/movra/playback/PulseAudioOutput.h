@@ -64,14 +64,14 @@ private:
     bool retryArmed_ = false;
     bool corked_ = true;
     double volume_ = 1.0;
-    bool triggered_ = false;      // the last sound before the end was pushed out of the prebuffer
-    bool connecting_ = false;     // the retry timer is the connection's time limit meanwhile
+    bool triggered_ = false;  // the last sound before the end was pushed out of the prebuffer
+    bool connecting_ = false; // the retry timer is the connection's time limit meanwhile
     bool timedOut_ = false;
     pa_timing_info timing_{};
     bool haveTiming_ = false;
     bool timingPending_ = false;
     int64_t timingWrittenAtRequest_ = 0;
-    int64_t timingWritten_ = 0;    // bytes given when the timing in timing_ was asked for
+    int64_t timingWritten_ = 0; // bytes given when the timing in timing_ was asked for
     std::atomic<bool> lost_{false};
 };
 

@@ -2,7 +2,8 @@
 
 namespace movra {
 
-SoundFeed::Piece SoundFeed::take(char* out, int64_t maxBytes) {
+SoundFeed::Piece SoundFeed::take(char* out, int64_t maxBytes)
+{
     Piece piece;
     {
         std::lock_guard lock(p_.mutex);

@@ -11,10 +11,10 @@ public:
     SoundFeed(Pipeline& pipeline, AudioRing& ring) : p_(pipeline), ring_(ring) {}
 
     struct Piece {
-        int64_t bytes = 0;          // copied; 0 when the ring is empty
-        int64_t startUs = 0;        // media time of the first byte
+        int64_t bytes = 0;   // copied; 0 when the ring is empty
+        int64_t startUs = 0; // media time of the first byte
         double usPerByte = 0;
-        bool ended = false;         // no more sound follows until the next seek
+        bool ended = false; // no more sound follows until the next seek
     };
     Piece take(char* out, int64_t maxBytes);
 

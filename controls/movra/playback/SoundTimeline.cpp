@@ -2,7 +2,8 @@
 
 namespace movra {
 
-void SoundTimeline::append(int64_t bytes, int64_t startUs, double usPerByte) {
+void SoundTimeline::append(int64_t bytes, int64_t startUs, double usPerByte)
+{
     if (bytes <= 0)
         return;
     std::lock_guard lock(mutex_);
@@ -16,23 +17,27 @@ void SoundTimeline::append(int64_t bytes, int64_t startUs, double usPerByte) {
     written_ += bytes;
 }
 
-void SoundTimeline::dropQueued() {
+void SoundTimeline::dropQueued()
+{
     std::lock_guard lock(mutex_);
     spans_.clear();
 }
 
-void SoundTimeline::restart() {
+void SoundTimeline::restart()
+{
     std::lock_guard lock(mutex_);
     spans_.clear();
     written_ = 0;
 }
 
-int64_t SoundTimeline::writtenBytes() const {
+int64_t SoundTimeline::writtenBytes() const
+{
     std::lock_guard lock(mutex_);
     return written_;
 }
 
-std::optional<int64_t> SoundTimeline::mediaUsAt(int64_t playedBytes) {
+std::optional<int64_t> SoundTimeline::mediaUsAt(int64_t playedBytes)
+{
     std::lock_guard lock(mutex_);
     while (spans_.size() > 1 && spans_[1].offset <= playedBytes)
         spans_.pop_front();

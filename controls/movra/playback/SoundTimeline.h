@@ -24,7 +24,7 @@ public:
 
 private:
     struct Span {
-        int64_t offset;     // stream byte of its first sample
+        int64_t offset; // stream byte of its first sample
         int64_t bytes;
         int64_t startUs;
         double usPerByte;

@@ -5,9 +5,12 @@
 namespace movra {
 
 VideoDecoder::VideoDecoder(Pipeline& pipeline, AVCodecContext* codec)
-    : p_(pipeline), codec_(codec), decoded_(av_frame_alloc()), held_(av_frame_alloc()) {}
+    : p_(pipeline), codec_(codec), decoded_(av_frame_alloc()), held_(av_frame_alloc())
+{
+}
 
-void VideoDecoder::run() {
+void VideoDecoder::run()
+{
     std::unique_lock lock(p_.mutex);
     for (;;) {
         p_.changed.wait(lock, [&] {
@@ -55,14 +58,15 @@ void VideoDecoder::run() {
     }
 }
 
-void VideoDecoder::startSerial(int serial) {
+void VideoDecoder::startSerial(int serial)
+{
     index_ = p_.index;
     // A seek further on from the same keyframe, before the decoder has put out its target, goes
     // on from where the decoder is: the demuxer starts again at the keyframe and the packets the
     // decoder already has are passed over. Every frame skipped so far lies before the old target,
     // so before the new one too.
-    const bool goesOn = decoderSerial_ >= 0 && !drained_ && p_.seekDts == keyframeDts_ &&
-                        p_.targetFrame > lastFrame_ && p_.targetFrame >= targetFrame_;
+    const bool goesOn = decoderSerial_ >= 0 && !drained_ && p_.seekDts == keyframeDts_ && p_.targetFrame > lastFrame_ &&
+                        p_.targetFrame >= targetFrame_;
     decoderSerial_ = serial;
     targetFrame_ = p_.targetFrame;
     keepBefore_ = keptSpan_ = p_.keepBefore;
@@ -81,14 +85,16 @@ void VideoDecoder::startSerial(int serial) {
     av_frame_unref(held_.get());
 }
 
-int VideoDecoder::frameOf(const AVFrame* picture) {
+int VideoDecoder::frameOf(const AVFrame* picture)
+{
     if (index_->numbersByOutput())
         return nextOutput_++;
     const int64_t pts = picture->best_effort_timestamp;
     return pts != AV_NOPTS_VALUE ? index_->frameForPts(pts) : lastFrame_ + 1;
 }
 
-void VideoDecoder::decodePacket(AVPacket* packet, int serial) {
+void VideoDecoder::decodePacket(AVPacket* packet, int serial)
+{
     if (avcodec_send_packet(codec_, packet) < 0) {
         std::lock_guard lock(p_.mutex);
         ++p_.decodeErrors;
@@ -133,7 +139,8 @@ void VideoDecoder::decodePacket(AVPacket* packet, int serial) {
         deliver(held_.get(), heldFrame_, serial);
 }
 
-bool VideoDecoder::deliver(AVFrame* picture, int frame, int serial) {
+bool VideoDecoder::deliver(AVFrame* picture, int frame, int serial)
+{
     VideoFrame item;
     item.frame = frame;
     item.timeUs = index_->timeUs(frame);
@@ -150,12 +157,11 @@ bool VideoDecoder::deliver(AVFrame* picture, int frame, int serial) {
     return true;
 }
 
-bool VideoDecoder::queue(VideoFrame item) {
+bool VideoDecoder::queue(VideoFrame item)
+{
     const int serial = item.serial;
     std::unique_lock lock(p_.mutex);
-    p_.changed.wait(lock, [&] {
-        return p_.quit || p_.serial != serial || int(p_.frames.size()) < kMaxQueuedFrames;
-    });
+    p_.changed.wait(lock, [&] { return p_.quit || p_.serial != serial || int(p_.frames.size()) < kMaxQueuedFrames; });
     if (p_.quit || p_.serial != serial)
         return false;
     p_.frames.push_back(std::move(item));

@@ -1,7 +1,7 @@
 #pragma once
 #include "FrameIndex.h"
-#include "Pipeline.h"
 #include "PictureConverter.h"
+#include "Pipeline.h"
 
 namespace movra {
 
@@ -34,15 +34,15 @@ private:
     std::shared_ptr<const FrameIndex> index_;
     PictureConverter converter_;
     FramePtr decoded_;
-    FramePtr held_;             // last picture before the target, shown if the target never comes
+    FramePtr held_; // last picture before the target, shown if the target never comes
     int heldFrame_ = 0;
     int decoderSerial_ = -1;
     int targetFrame_ = 0;
     bool delivered_ = false;
     int lastFrame_ = -1;
-    int nextOutput_ = 0;        // the frame the decoder's next picture is, where streams have no stamps
+    int nextOutput_ = 0; // the frame the decoder's next picture is, where streams have no stamps
     int keepBefore_ = 0;
-    int keptSpan_ = 0;          // how many frames before the target go to the cache (Pipeline::keepBefore, within its memory)
+    int keptSpan_ = 0; // how many frames before the target go to the cache (Pipeline::keepBefore, within its memory)
     // Where the decoder stands since it last started at a keyframe: that keyframe's decode stamp,
     // the packets given to it since, whether it was told the file ended; and how many packets of
     // a seek that goes on from there it already has.

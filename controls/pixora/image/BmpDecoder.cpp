@@ -2,10 +2,10 @@
 
 #include "BmpHeader.h"
 #include "BmpRle.h"
-#include "ColorProfile.h"
 #include "ByteReader.h"
-#include "PngDecoder.h"
+#include "ColorProfile.h"
 #include "JpegDecoder.h"
+#include "PngDecoder.h"
 
 #include <bit>
 
@@ -17,8 +17,7 @@ using bmp::Header;
 
 // One colour channel described by a bit mask, scaled to 8 bits.
 struct Channel {
-    explicit Channel(uint32_t mask)
-        : shift(mask ? std::countr_zero(mask) : 0), max(mask ? mask >> shift : 0)
+    explicit Channel(uint32_t mask) : shift(mask ? std::countr_zero(mask) : 0), max(mask ? mask >> shift : 0)
     {
         // Channels wider than 8 bits keep their top 8; narrower ones are stretched.
         if (max > 0xFF) {
@@ -74,10 +73,7 @@ void decode24BitRow(const uint8_t* src, int width, QRgb* dst)
 // than this many pixels per byte of data is a damaged header, not a drawing.
 constexpr qint64 kMaxPixelsPerRleByte = 4096;
 
-qint64 rowStride(const Header& header)
-{
-    return ((qint64(header.width) * header.bitsPerPixel + 31) / 32) * 4;
-}
+qint64 rowStride(const Header& header) { return ((qint64(header.width) * header.bitsPerPixel + 31) / 32) * 4; }
 
 // Checked before the picture is allocated: a header claiming a huge size over a few bytes
 // of data must not cost a gigabyte.
@@ -134,10 +130,7 @@ DecodeResult decodeBitmap(QByteArrayView data, bool hasFileHeader)
 
 } // namespace
 
-bool probeBmp(QByteArrayView data)
-{
-    return data.size() >= 18 && data[0] == 'B' && data[1] == 'M';
-}
+bool probeBmp(QByteArrayView data) { return data.size() >= 18 && data[0] == 'B' && data[1] == 'M'; }
 
 bool probeHeaderlessDib(QByteArrayView data)
 {
@@ -145,14 +138,8 @@ bool probeHeaderlessDib(QByteArrayView data)
     return bmp::readHeader(data, false, header) == kImageOk;
 }
 
-DecodeResult decodeBmp(QByteArrayView data)
-{
-    return decodeBitmap(data, probeBmp(data));
-}
+DecodeResult decodeBmp(QByteArrayView data) { return decodeBitmap(data, probeBmp(data)); }
 
-DecodeResult decodeDib(QByteArrayView data)
-{
-    return decodeBitmap(data, false);
-}
+DecodeResult decodeDib(QByteArrayView data) { return decodeBitmap(data, false); }
 
 } // namespace pixora

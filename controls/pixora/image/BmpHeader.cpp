@@ -12,7 +12,7 @@ constexpr qsizetype kFileHeaderBytes = 14;
 constexpr uint32_t kCoreHeaderBytes = 12;
 constexpr uint32_t kLargestHeaderBytes = 124;
 constexpr uint32_t kInfoHeaderBytes = 40;
-constexpr uint32_t kProfileEmbedded = 0x4D424544;  // 'MBED'
+constexpr uint32_t kProfileEmbedded = 0x4D424544; // 'MBED'
 
 bool validBitsPerPixel(int bits)
 {
@@ -78,16 +78,16 @@ int readHeader(QByteArrayView data, bool hasFileHeader, Header& header)
         width = fields.s32();
         height = fields.s32();
     }
-    fields.u16();  // planes: some writers put junk here; nothing depends on it
+    fields.u16(); // planes: some writers put junk here; nothing depends on it
     header.bitsPerPixel = fields.u16();
     header.compression = fields.u32();
-    fields.skip(12);  // image size, resolution
+    fields.skip(12); // image size, resolution
     const uint32_t coloursUsed = fields.u32();
     fields.skip(4);
     for (uint32_t& mask : header.masks)
         mask = fields.u32();
     const uint32_t colourSpaceType = fields.u32();
-    fields.skip(36 + 12 + 4);  // end points, gamma, intent
+    fields.skip(36 + 12 + 4); // end points, gamma, intent
     const uint32_t profileOffset = fields.u32();
     const uint32_t profileBytes = fields.u32();
 
@@ -102,8 +102,8 @@ int readHeader(QByteArrayView data, bool hasFileHeader, Header& header)
     if (!validBitsPerPixel(header.bitsPerPixel) || !compressionFits(header.compression, header.bitsPerPixel))
         return kImageUnreadable;
     // OS/2 2.x headers use compression 3 for Huffman 1-D, which only 1-bit pictures carry.
-    if (infoBytes > kInfoHeaderBytes && infoBytes < 108 && infoBytes != 52 && infoBytes != 56
-        && header.compression == kBitFields)
+    if (infoBytes > kInfoHeaderBytes && infoBytes < 108 && infoBytes != 52 && infoBytes != 56 &&
+        header.compression == kBitFields)
         return kImageUnreadable;
     if (int code = checkPixelBudget(width, std::abs(height)); code != kImageOk)
         return code;
@@ -128,8 +128,8 @@ int readHeader(QByteArrayView data, bool hasFileHeader, Header& header)
     if (header.bitsPerPixel <= 8) {
         const qint64 fullCount = qint64(1) << header.bitsPerPixel;
         qint64 declared = coloursUsed == 0 ? fullCount : coloursUsed;
-        const qint64 tableEnd = declaredPixelOffset > paletteStart ? qMin<qint64>(declaredPixelOffset, data.size())
-                                                                   : data.size();
+        const qint64 tableEnd =
+            declaredPixelOffset > paletteStart ? qMin<qint64>(declaredPixelOffset, data.size()) : data.size();
         const qint64 room = tableEnd - paletteStart;
         if (declared > fullCount) {
             if (declared * entryBytes > room)

@@ -21,11 +21,11 @@ enum Compression : uint32_t {
 // Everything decode() needs, validated against the file by readHeader().
 struct Header {
     int width = 0;
-    int height = 0;         // always positive; topDown says the row order
+    int height = 0; // always positive; topDown says the row order
     bool topDown = false;
     int bitsPerPixel = 0;
     uint32_t compression = kRgb;
-    uint32_t masks[4] = {};  // red, green, blue, alpha for 16 and 32 bits per pixel
+    uint32_t masks[4] = {}; // red, green, blue, alpha for 16 and 32 bits per pixel
     QList<QRgb> palette;
     qsizetype pixelOffset = 0;
     QByteArray iccProfile;

@@ -19,8 +19,16 @@ public:
         row()[x_] = header_.palette[index];
         ++x_;
     }
-    void endOfLine() { x_ = 0; ++y_; }
-    void move(int dx, int dy) { x_ = qMin(x_ + dx, header_.width); y_ += dy; }
+    void endOfLine()
+    {
+        x_ = 0;
+        ++y_;
+    }
+    void move(int dx, int dy)
+    {
+        x_ = qMin(x_ + dx, header_.width);
+        y_ += dy;
+    }
 
 private:
     QRgb* row() { return reinterpret_cast<QRgb*>(image_.scanLine(header_.height - 1 - y_)); }
@@ -52,12 +60,12 @@ int decodeRle(QByteArrayView pixels, const Header& header, QImage& image)
             continue;
         }
         switch (value) {
-        case 0:  // end of line
+        case 0: // end of line
             canvas.endOfLine();
             break;
-        case 1:  // end of bitmap
+        case 1: // end of bitmap
             return kImageOk;
-        case 2: {  // delta: skipped pixels stay transparent
+        case 2: { // delta: skipped pixels stay transparent
             const uint8_t dx = in.u8();
             const uint8_t dy = in.u8();
             if (!in.ok())
@@ -65,7 +73,7 @@ int decodeRle(QByteArrayView pixels, const Header& header, QImage& image)
             canvas.move(dx, dy);
             break;
         }
-        default: {  // literal run, padded to a 16-bit boundary
+        default: { // literal run, padded to a 16-bit boundary
             const int literalBytes = fourBit ? (value + 1) / 2 : value;
             const uint8_t* literal = in.bytes(literalBytes + (literalBytes & 1));
             if (!literal || !canvas.fits(value))

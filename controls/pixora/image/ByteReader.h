@@ -16,7 +16,13 @@ public:
     qsizetype pos() const { return pos_; }
     qsizetype size() const { return data_.size(); }
     qsizetype remaining() const { return pos_ <= data_.size() ? data_.size() - pos_ : 0; }
-    void seek(qsizetype pos) { if (pos < 0 || pos > data_.size()) ok_ = false; else pos_ = pos; }
+    void seek(qsizetype pos)
+    {
+        if (pos < 0 || pos > data_.size())
+            ok_ = false;
+        else
+            pos_ = pos;
+    }
     void skip(qsizetype count) { seek(pos_ + count); }
 
     uint8_t u8() { return uint8_t(readLe(1)); }

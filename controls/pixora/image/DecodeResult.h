@@ -16,7 +16,7 @@ enum ImageError : int {
 };
 
 struct DecodeResult {
-    QImage image;   // upright, in display colours; null unless errorCode == kImageOk
+    QImage image; // upright, in display colours; null unless errorCode == kImageOk
     int errorCode = kImageOk;
 };
 

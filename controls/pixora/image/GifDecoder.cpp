@@ -12,7 +12,7 @@ namespace pixora {
 
 namespace {
 
-constexpr qsizetype kScreenSizeOffset = 6;  // after "GIF89a"
+constexpr qsizetype kScreenSizeOffset = 6; // after "GIF89a"
 constexpr int kQtAllocationLimitMb = int(kPixelBudgetBytes >> 20);
 
 // Qt refuses images over 256 MB by default; our own budget is checked before Qt is asked.

@@ -29,8 +29,8 @@ bool probeWpg(QByteArrayView data) { return startsWith(data, "\xffWPC"); }
 
 bool probeTiff(QByteArrayView data)
 {
-    return startsWith(data, QByteArrayView("II*\0", 4)) || startsWith(data, QByteArrayView("MM\0*", 4))
-        || startsWith(data, QByteArrayView("II+\0", 4)) || startsWith(data, QByteArrayView("MM\0+", 4));
+    return startsWith(data, QByteArrayView("II*\0", 4)) || startsWith(data, QByteArrayView("MM\0*", 4)) ||
+           startsWith(data, QByteArrayView("II+\0", 4)) || startsWith(data, QByteArrayView("MM\0+", 4));
 }
 
 } // namespace
@@ -55,7 +55,8 @@ const std::vector<FormatHandler>& imageFormats()
 const FormatHandler& formatHandler(ImageFormat format)
 {
     const auto& formats = imageFormats();
-    return *std::find_if(formats.begin(), formats.end(), [format](const FormatHandler& f) { return f.format == format; });
+    return *std::find_if(formats.begin(), formats.end(),
+                         [format](const FormatHandler& f) { return f.format == format; });
 }
 
 const FormatHandler* detectFormat(QByteArrayView data, const QString& path)

@@ -6,9 +6,10 @@
 #include "PixelBudget.h"
 #include "UprightRows.h"
 
-#include <cstdio>  // jpeglib.h needs FILE
+#include <cstdio> // jpeglib.h needs FILE
 #include <jpeglib.h>
-#include <jerror.h>  // after jpeglib.h, whose configuration decides its message list
+
+#include <jerror.h> // after jpeglib.h, whose configuration decides its message list
 
 #include <algorithm>
 #include <csetjmp>
@@ -56,10 +57,8 @@ void failOnDamage(j_common_ptr cinfo, int level)
     case JWRN_ARITH_BAD_CODE:
     case JWRN_MUST_RESYNC:
     case JWRN_NOT_SEQUENTIAL:
-    case JWRN_BOGUS_PROGRESSION:
-        fail(cinfo, kImageUnreadable);
-    default:
-        return;
+    case JWRN_BOGUS_PROGRESSION: fail(cinfo, kImageUnreadable);
+    default: return;
     }
 }
 

@@ -13,7 +13,7 @@ namespace pixora {
 namespace {
 
 constexpr qsizetype kHeaderBytes = 128;
-constexpr qsizetype kTrailingPaletteBytes = 769;  // marker 0x0C and 256 RGB entries
+constexpr qsizetype kTrailingPaletteBytes = 769; // marker 0x0C and 256 RGB entries
 constexpr uint8_t kTrailingPaletteMarker = 0x0C;
 constexpr qint64 kMaxRunBytesPerByte = 32;
 
@@ -55,8 +55,8 @@ bool readHeader(QByteArrayView data, Header& h)
     in.skip(1);
     h.planes = in.u8();
     h.bytesPerLine = in.u16();
-    if (!in.ok() || data.size() < kHeaderBytes || manufacturer != 0x0A || h.version > 5 || encoding > 1
-        || !validLayout(h.bitsPerPixel, h.planes))
+    if (!in.ok() || data.size() < kHeaderBytes || manufacturer != 0x0A || h.version > 5 || encoding > 1 ||
+        !validLayout(h.bitsPerPixel, h.planes))
         return false;
     h.rle = encoding == 1;
     h.width = xMax - xMin + 1;

@@ -23,8 +23,7 @@ inline int checkPixelBudget(qint64 width, qint64 height)
 {
     if (width <= 0 || height <= 0)
         return kImageUnreadable;
-    if (width > kPixelBudgetBytes || height > kPixelBudgetBytes
-        || width * height > kPixelBudgetBytes / kBytesPerPixel)
+    if (width > kPixelBudgetBytes || height > kPixelBudgetBytes || width * height > kPixelBudgetBytes / kBytesPerPixel)
         return kImageTooLarge;
     return kImageOk;
 }

@@ -48,7 +48,7 @@ int readPng(png_structp png, png_infop info, MemoryInput& input, QImage& image, 
 
     const int colourType = png_get_color_type(png, info);
     const bool hasTransparency = png_get_valid(png, info, PNG_INFO_tRNS);
-    png_set_scale_16(png);  // rounds 16-bit samples; stripping would drop the low byte
+    png_set_scale_16(png); // rounds 16-bit samples; stripping would drop the low byte
     png_set_packing(png);
     if (colourType == PNG_COLOR_TYPE_PALETTE)
         png_set_palette_to_rgb(png);
@@ -58,7 +58,7 @@ int readPng(png_structp png, png_infop info, MemoryInput& input, QImage& image, 
         png_set_tRNS_to_alpha(png);
     if (colourType == PNG_COLOR_TYPE_GRAY || colourType == PNG_COLOR_TYPE_GRAY_ALPHA)
         png_set_gray_to_rgb(png);
-    png_set_bgr(png);  // BGRA bytes are QImage's 32-bit pixels on little-endian machines
+    png_set_bgr(png); // BGRA bytes are QImage's 32-bit pixels on little-endian machines
     const bool alpha = (colourType & PNG_COLOR_MASK_ALPHA) || hasTransparency;
     if (!alpha)
         png_set_filler(png, 0xFF, PNG_FILLER_AFTER);
@@ -88,7 +88,7 @@ int readPng(png_structp png, png_infop info, MemoryInput& input, QImage& image, 
 // the data is cut short.
 std::optional<DeclaredSize> declaredPngSize(QByteArrayView data)
 {
-    constexpr qsizetype kSizeOffset = 16;  // signature, chunk length, "IHDR"
+    constexpr qsizetype kSizeOffset = 16; // signature, chunk length, "IHDR"
     if (data.size() < kSizeOffset + 8 || data.sliced(12, 4) != "IHDR")
         return std::nullopt;
     const auto* size = reinterpret_cast<const uchar*>(data.data()) + kSizeOffset;

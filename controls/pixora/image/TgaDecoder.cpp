@@ -48,7 +48,7 @@ bool readHeader(QByteArrayView data, Header& h)
     h.mapFirst = in.u16();
     h.mapLength = in.u16();
     h.mapEntryBits = in.u8();
-    in.skip(4);  // origin on screen: nothing to do with the picture
+    in.skip(4); // origin on screen: nothing to do with the picture
     h.width = in.u16();
     h.height = in.u16();
     h.pixelBits = in.u8();
@@ -58,8 +58,8 @@ bool readHeader(QByteArrayView data, Header& h)
     const uint8_t type = h.baseType();
     if ((h.imageType & ~(kRleFlag | 3)) || type == 0)
         return false;
-    if (h.colourMapType == 1 && h.mapEntryBits != 15 && h.mapEntryBits != 16 && h.mapEntryBits != 24
-        && h.mapEntryBits != 32)
+    if (h.colourMapType == 1 && h.mapEntryBits != 15 && h.mapEntryBits != 16 && h.mapEntryBits != 24 &&
+        h.mapEntryBits != 32)
         return false;
     switch (type) {
     case kColourMapped: return h.colourMapType == 1 && (h.pixelBits == 8 || h.pixelBits == 16);
@@ -182,8 +182,8 @@ DecodeResult decodeTga(QByteArrayView data)
 
     // 32-bit and grey+alpha pixels carry alpha whatever the descriptor says (writers often
     // leave its count 0); a 16-bit pixel's attribute bit is alpha only when declared so.
-    const bool storedAlpha = !mapped && (h.pixelBits == 32 || (grey && h.pixelBits == 16)
-                                         || (h.pixelBits == 16 && h.alphaBits() > 0));
+    const bool storedAlpha =
+        !mapped && (h.pixelBits == 32 || (grey && h.pixelBits == 16) || (h.pixelBits == 16 && h.alphaBits() > 0));
     QImage image(h.width, h.height, QImage::Format_ARGB32);
     if (image.isNull())
         return decodeFailure(kImageMemoryError);

@@ -112,8 +112,8 @@ void toDisplayPixels(uint32_t* pixels, qsizetype count, bool alpha)
 }
 
 struct Rgba16Layout {
-    int colours = 0;      // 1 grey or 3 RGB samples
-    int samples = 0;      // per pixel, extra samples included
+    int colours = 0; // 1 grey or 3 RGB samples
+    int samples = 0; // per pixel, extra samples included
     uint16_t alpha = EXTRASAMPLE_UNSPECIFIED;
     bool zeroIsWhite = false;
 };
@@ -132,17 +132,14 @@ std::optional<Rgba16Layout> sixteenBitLayout(TIFF* tiff)
         return std::nullopt;
     const bool grey = photometric == PHOTOMETRIC_MINISBLACK || photometric == PHOTOMETRIC_MINISWHITE;
     const int colours = grey ? 1 : photometric == PHOTOMETRIC_RGB ? 3 : 0;
-    if (bits != 16 || colours == 0 || planar != PLANARCONFIG_CONTIG || format != SAMPLEFORMAT_UINT
-        || TIFFIsTiled(tiff) || samples < colours || samples > colours + 1)
+    if (bits != 16 || colours == 0 || planar != PLANARCONFIG_CONTIG || format != SAMPLEFORMAT_UINT ||
+        TIFFIsTiled(tiff) || samples < colours || samples > colours + 1)
         return std::nullopt;
     return Rgba16Layout{colours, samples, samples > colours ? alphaKind(tiff) : uint16_t(EXTRASAMPLE_UNSPECIFIED),
                         photometric == PHOTOMETRIC_MINISWHITE};
 }
 
-uint8_t roundTo8(uint32_t value)
-{
-    return uint8_t((value * 255 + 32767) / 65535);
-}
+uint8_t roundTo8(uint32_t value) { return uint8_t((value * 255 + 32767) / 65535); }
 
 void sixteenBitRowToPixels(const uint16_t* in, const Rgba16Layout& layout, int width, QRgb* out)
 {
@@ -220,7 +217,7 @@ int readThroughRgba(TIFF* tiff, int storedWidth, int storedHeight, int orientati
         if (read)
             toDisplayPixels(reinterpret_cast<uint32_t*>(picture.bits()), qsizetype(storedWidth) * storedHeight, alpha);
     } else {
-        reader.req_orientation = uint16_t(orientation);  // rows as stored; UprightRows turns them
+        reader.req_orientation = uint16_t(orientation); // rows as stored; UprightRows turns them
         const int bandRows = std::min(rowsPerRead(tiff), storedHeight);
         if (qint64(bandRows) * storedWidth * kBytesPerPixel > kDecoderWorkingBytes) {
             TIFFRGBAImageEnd(&reader);
@@ -249,7 +246,7 @@ public:
     explicit OpenTiff(QByteArrayView data) : file_{data}
     {
         std::unique_ptr<TIFFOpenOptions, decltype(&TIFFOpenOptionsFree)> options(TIFFOpenOptionsAlloc(),
-                                                                                   &TIFFOpenOptionsFree);
+                                                                                 &TIFFOpenOptionsFree);
         TIFFOpenOptionsSetErrorHandlerExtR(options.get(), countError, &errorCount_);
         TIFFOpenOptionsSetWarningHandlerExtR(options.get(), ignoreWarning, nullptr);
         TIFFOpenOptionsSetMaxSingleMemAlloc(options.get(), kMaxSingleAllocationBytes);
@@ -279,7 +276,7 @@ private:
 
 std::optional<DeclaredSize> declaredTiffSize(QByteArrayView data)
 {
-    OpenTiff tiff(data);  // not const: libtiff counts its errors into it
+    OpenTiff tiff(data); // not const: libtiff counts its errors into it
     if (!tiff.get())
         return std::nullopt;
     return tiff.size();
@@ -287,7 +284,7 @@ std::optional<DeclaredSize> declaredTiffSize(QByteArrayView data)
 
 DecodeResult decodeTiff(QByteArrayView data)
 {
-    OpenTiff tiff(data);  // not const: libtiff counts its errors into it
+    OpenTiff tiff(data); // not const: libtiff counts its errors into it
     if (!tiff.get())
         return decodeFailure(kImageUnreadable);
     const auto [width, height] = tiff.size();

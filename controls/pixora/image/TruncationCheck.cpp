@@ -32,7 +32,7 @@ qsizetype colourTableBytes(uint8_t flags)
 
 bool gifFirstFrameIsComplete(QByteArrayView data)
 {
-    ByteReader in(data, 10);  // signature and logical screen size
+    ByteReader in(data, 10); // signature and logical screen size
     const uint8_t screenFlags = in.u8();
     in.skip(2 + colourTableBytes(screenFlags));
     while (in.ok()) {
@@ -44,7 +44,7 @@ bool gifFirstFrameIsComplete(QByteArrayView data)
         } else if (block == kGifImageDescriptor) {
             in.skip(8);
             const uint8_t imageFlags = in.u8();
-            in.skip(colourTableBytes(imageFlags) + 1);  // local colour table, LZW code size
+            in.skip(colourTableBytes(imageFlags) + 1); // local colour table, LZW code size
             return in.ok() && skipSubBlocks(in);
         } else {
             return false;

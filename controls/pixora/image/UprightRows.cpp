@@ -8,7 +8,7 @@ namespace pixora {
 
 namespace {
 
-constexpr int kTilePx = 32;  // a tile of the band and its turned pixels stay in the first-level cache
+constexpr int kTilePx = 32; // a tile of the band and its turned pixels stay in the first-level cache
 
 // Column x of the stored rows from[0..count) written as one upright run, reversed when
 // stored rows run right to left in the upright picture.
@@ -36,10 +36,7 @@ UprightRows::UprightRows(int storedWidth, int storedHeight, int orientation)
 {
 }
 
-QSize UprightRows::uprightSize() const
-{
-    return orientation_ >= 5 ? QSize(height_, width_) : QSize(width_, height_);
-}
+QSize UprightRows::uprightSize() const { return orientation_ >= 5 ? QSize(height_, width_) : QSize(width_, height_); }
 
 void UprightRows::put(QImage& target, int firstRow, int count, const uchar* rows, qsizetype rowBytes) const
 {
@@ -73,8 +70,8 @@ void UprightRows::put(QImage& target, int firstRow, int count, const uchar* rows
         // last one when stored rows run right to left in the upright picture.
         const int firstColumn = columnFromEnd ? height_ - (firstRow + tileI + tileRows) : firstRow + tileI;
         for (int x = 0; x < width_; ++x) {
-            auto* to = reinterpret_cast<quint32*>(bits + qsizetype(rowFromEnd ? width_ - 1 - x : x) * targetRowBytes)
-                + firstColumn;
+            auto* to = reinterpret_cast<quint32*>(bits + qsizetype(rowFromEnd ? width_ - 1 - x : x) * targetRowBytes) +
+                       firstColumn;
             if (tileRows == kTilePx)
                 turnFullRun(from, x, to, columnFromEnd, std::make_index_sequence<kTilePx>());
             else

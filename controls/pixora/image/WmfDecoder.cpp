@@ -35,7 +35,7 @@ double fitScale(QSizeF size, double maxSidePixels = kMaxSidePixels)
 
 struct Header {
     bool placeable = false;
-    QRectF bounds;  // logical units, placeable files only
+    QRectF bounds; // logical units, placeable files only
     int unitsPerInch = 0;
     int objectCount = 0;
     qsizetype recordsStart = 0;
@@ -46,7 +46,7 @@ bool readHeader(QByteArrayView data, Header& h)
     ByteReader in(data);
     if (in.u32() == kPlaceableKey) {
         h.placeable = true;
-        in.skip(2);  // handle
+        in.skip(2); // handle
         const int16_t left = in.s16();
         const int16_t top = in.s16();
         const int16_t right = in.s16();
@@ -60,12 +60,12 @@ bool readHeader(QByteArrayView data, Header& h)
     const uint16_t type = in.u16();
     const uint16_t headerWords = in.u16();
     const uint16_t version = in.u16();
-    in.skip(4);  // file size: often wrong, the records say where it ends
+    in.skip(4); // file size: often wrong, the records say where it ends
     h.objectCount = in.u16();
     in.skip(6);
     h.recordsStart = in.pos();
-    return in.ok() && (type == 1 || type == 2) && headerWords == kStandardHeaderBytes / 2
-           && (version == 0x0100 || version == 0x0300) && (!h.placeable || h.unitsPerInch > 0);
+    return in.ok() && (type == 1 || type == 2) && headerWords == kStandardHeaderBytes / 2 &&
+           (version == 0x0100 || version == 0x0300) && (!h.placeable || h.unitsPerInch > 0);
 }
 
 bool setsWindowExtent(QByteArrayView records)
@@ -165,7 +165,8 @@ DecodeResult decodeWmf(QByteArrayView data)
     const QRect area = QRectF(drawn->topLeft() * fit, drawn->size() * fit).toAlignedRect();
     if (area.isEmpty())
         return decodeFailure(kImageUnreadable);
-    return render(records, {QRectF(-area.topLeft(), QSizeF(0, 0)), QRectF(), h.objectCount, scale}, area.size(), budget);
+    return render(records, {QRectF(-area.topLeft(), QSizeF(0, 0)), QRectF(), h.objectCount, scale}, area.size(),
+                  budget);
 }
 
 } // namespace pixora

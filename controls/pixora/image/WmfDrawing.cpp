@@ -28,7 +28,8 @@ QPolygonF readPoints(ByteReader& in, int count, const QTransform& toDevice)
     const auto* bytes = reinterpret_cast<const char*>(in.bytes(held * 4));
     QPolygonF polygon(held);
     for (qsizetype i = 0; i < held; ++i)
-        polygon[i] = toDevice.map(QPointF(qFromLittleEndian<int16_t>(bytes + 4 * i), qFromLittleEndian<int16_t>(bytes + 4 * i + 2)));
+        polygon[i] = toDevice.map(
+            QPointF(qFromLittleEndian<int16_t>(bytes + 4 * i), qFromLittleEndian<int16_t>(bytes + 4 * i + 2)));
     return polygon;
 }
 
@@ -45,7 +46,7 @@ std::optional<QByteArray> readString(ByteReader& in, int16_t length)
     if (!text)
         return std::nullopt;
     if (length % 2 != 0 && in.remaining() > 0)
-        in.skip(1);  // strings are padded to whole words
+        in.skip(1); // strings are padded to whole words
     return QByteArray(reinterpret_cast<const char*>(text), length);
 }
 
@@ -60,13 +61,13 @@ double angleOf(const QRectF& box, QPointF p)
 
 // Work beyond the pixels a drawing fills, in units of about a nanosecond of painting (see
 // WorkBudget), as measured on Qt's raster engine.
-constexpr qint64 kShapeCost = 256;            // setting up any one drawing
-constexpr qint64 kStrokeCostPerPixel = 96;    // per pixel of an outline's length, antialiased
-constexpr qint64 kEdgeCostPerRow = 128;       // per edge of a filled polygon and row it crosses
-constexpr qint64 kGlyphCost = 2048;           // drawing one character, besides its area
-constexpr qint64 kGlyphCostPerPixel = 16;     // per pixel of a character's square
-constexpr qint64 kGlyphLayoutCost = 64;       // measuring one character
-constexpr qint64 kDecodeCostPerPixel = 64;    // decoding an embedded bitmap
+constexpr qint64 kShapeCost = 256;         // setting up any one drawing
+constexpr qint64 kStrokeCostPerPixel = 96; // per pixel of an outline's length, antialiased
+constexpr qint64 kEdgeCostPerRow = 128;    // per edge of a filled polygon and row it crosses
+constexpr qint64 kGlyphCost = 2048;        // drawing one character, besides its area
+constexpr qint64 kGlyphCostPerPixel = 16;  // per pixel of a character's square
+constexpr qint64 kGlyphLayoutCost = 64;    // measuring one character
+constexpr qint64 kDecodeCostPerPixel = 64; // decoding an embedded bitmap
 // An embedded bitmap larger than this (a quarter of the pixel budget) would take more memory
 // than the picture it is drawn into may; no real metafile carries one.
 constexpr qint64 kMaxBitmapPixels = kPixelBudgetBytes / kBytesPerPixel / 4;
@@ -100,7 +101,8 @@ qint64 Player::strokeCost(double length) const
     return qint64(std::min(length, 1e9) * (kStrokeCostPerPixel + std::min(devicePenWidth(), 1e4)));
 }
 
-void Player::fillAndStroke(const QRectF& bounds, double strokeLength, qint64 fillCost, const std::function<void(QPainter&)>& shape)
+void Player::fillAndStroke(const QRectF& bounds, double strokeLength, qint64 fillCost,
+                           const std::function<void(QPainter&)>& shape)
 {
     const bool fills = dc_.brush.style() != Qt::NoBrush;
     const bool strokes = dc_.pen.style() != Qt::NoPen;
@@ -108,23 +110,24 @@ void Player::fillAndStroke(const QRectF& bounds, double strokeLength, qint64 fil
         return;
     const double penWidth = strokes ? devicePenWidth() : 0;
     const qint64 cost = kShapeCost + (strokes ? strokeCost(strokeLength) : 0);
-    draw(bounds.adjusted(-penWidth / 2, -penWidth / 2, penWidth / 2, penWidth / 2), cost + (fills ? fillCost : 0), fills, [&](QPainter& p) {
-        // Fills are drawn without antialiasing: shapes that tile an area (gradients made of
-        // bands, for instance) must not show seams between them. Outlines are antialiased.
-        if (fills) {
-            p.save();
-            p.setPen(Qt::NoPen);
-            p.setRenderHint(QPainter::Antialiasing, false);
-            shape(p);
-            p.restore();
-        }
-        if (strokes) {
-            p.save();
-            p.setBrush(Qt::NoBrush);
-            shape(p);
-            p.restore();
-        }
-    });
+    draw(bounds.adjusted(-penWidth / 2, -penWidth / 2, penWidth / 2, penWidth / 2), cost + (fills ? fillCost : 0),
+         fills, [&](QPainter& p) {
+             // Fills are drawn without antialiasing: shapes that tile an area (gradients made of
+             // bands, for instance) must not show seams between them. Outlines are antialiased.
+             if (fills) {
+                 p.save();
+                 p.setPen(Qt::NoPen);
+                 p.setRenderHint(QPainter::Antialiasing, false);
+                 shape(p);
+                 p.restore();
+             }
+             if (strokes) {
+                 p.save();
+                 p.setBrush(Qt::NoBrush);
+                 shape(p);
+                 p.restore();
+             }
+         });
 }
 
 void Player::drawText(QPointF logicalAt, const QByteArray& text, QByteArrayView advances)
@@ -161,7 +164,7 @@ void Player::drawText(QPointF logicalAt, const QByteArray& text, QByteArrayView 
         dx = -width / 2;
     else if (horizontal == 0x02)
         dx = -width;
-    double dy = metrics.ascent();  // top alignment
+    double dy = metrics.ascent(); // top alignment
     if ((dc_.textAlign & 0x18) == 0x18)
         dy = 0;
     else if (dc_.textAlign & 0x08)
@@ -169,7 +172,8 @@ void Player::drawText(QPointF logicalAt, const QByteArray& text, QByteArrayView 
 
     const QRectF box(dx, dy - metrics.ascent(), width, metrics.height());
     const QTransform placement = QTransform().translate(at.x(), at.y()).rotate(-dc_.font.escapementTenths / 10.0);
-    const qint64 glyphCost = kGlyphCost + qint64(std::min(metrics.height(), 1e4) * metrics.height()) * kGlyphCostPerPixel;
+    const qint64 glyphCost =
+        kGlyphCost + qint64(std::min(metrics.height(), 1e4) * metrics.height()) * kGlyphCostPerPixel;
     draw(placement.mapRect(box), string.size() * glyphCost, false, [&](QPainter& p) {
         p.save();
         p.setTransform(placement, true);
@@ -221,8 +225,8 @@ void Player::drawBitmap(QByteArrayView dib, const QRectF& target, const QRectF& 
         QRectF source = bitmap->rect();
         // DIB source rectangles are measured from the bottom row up.
         if (!sourceRect.isEmpty())
-            source = QRectF(sourceRect.x(), bitmap->height() - sourceRect.y() - sourceRect.height(),
-                            sourceRect.width(), sourceRect.height());
+            source = QRectF(sourceRect.x(), bitmap->height() - sourceRect.y() - sourceRect.height(), sourceRect.width(),
+                            sourceRect.height());
         p.drawImage(target, *bitmap, source);
     });
 }
@@ -333,8 +337,8 @@ void Player::drawRecord(uint16_t function, ByteReader& in, QByteArrayView params
             if (dc_.pen.style() == Qt::NoPen)
                 return;
             const double halfPen = devicePenWidth() / 2;
-            draw(box.adjusted(-halfPen, -halfPen, halfPen, halfPen), kShapeCost + strokeCost(perimeter),
-                 false, [&](QPainter& p) { p.drawArc(box, start16, span16); });
+            draw(box.adjusted(-halfPen, -halfPen, halfPen, halfPen), kShapeCost + strokeCost(perimeter), false,
+                 [&](QPainter& p) { p.drawArc(box, start16, span16); });
         } else if (function == kPie) {
             fillAndStroke(box, perimeter, 0, [&](QPainter& p) { p.drawPie(box, start16, span16); });
         } else {
@@ -365,7 +369,7 @@ void Player::drawRecord(uint16_t function, ByteReader& in, QByteArrayView params
         const int16_t length = in.s16();
         const uint16_t options = in.u16();
         if (options & 0x0006)
-            in.skip(8);  // clipping or opaquing rectangle
+            in.skip(8); // clipping or opaquing rectangle
         const std::optional<QByteArray> text = readString(in, length);
         if (!text)
             return;
@@ -377,7 +381,7 @@ void Player::drawRecord(uint16_t function, ByteReader& in, QByteArrayView params
         return;
     }
     case kPatBlt: {
-        in.skip(4);  // raster operation
+        in.skip(4); // raster operation
         const int16_t height = in.s16();
         const int16_t width = in.s16();
         const int16_t top = in.s16();
@@ -391,11 +395,11 @@ void Player::drawRecord(uint16_t function, ByteReader& in, QByteArrayView params
     case kDibBitBlt:
     case kDibStretchBlt:
     case kStretchDib: {
-        in.skip(4);  // raster operation
+        in.skip(4); // raster operation
         int16_t sourceHeight = 0;
         int16_t sourceWidth = 0;
         if (function == kStretchDib)
-            in.skip(2);  // colour usage
+            in.skip(2); // colour usage
         if (function != kDibBitBlt) {
             sourceHeight = in.s16();
             sourceWidth = in.s16();
@@ -416,8 +420,7 @@ void Player::drawRecord(uint16_t function, ByteReader& in, QByteArrayView params
         drawBitmap(params.sliced(in.pos()), target, QRectF(sourceX, sourceY, sourceWidth, sourceHeight));
         return;
     }
-    default:
-        return;  // palettes, escapes and raster operations change nothing we draw
+    default: return; // palettes, escapes and raster operations change nothing we draw
     }
 }
 

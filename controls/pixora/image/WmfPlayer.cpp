@@ -22,12 +22,12 @@ constexpr qsizetype kRecordHeaderBytes = 6;
 std::optional<double> pixelsPerUnit(int mapMode)
 {
     switch (mapMode) {
-    case 2: return 96.0 / 254.0;    // MM_LOMETRIC, 0.1 mm
-    case 3: return 96.0 / 2540.0;   // MM_HIMETRIC, 0.01 mm
-    case 4: return 96.0 / 100.0;    // MM_LOENGLISH, 0.01 inch
-    case 5: return 96.0 / 1000.0;   // MM_HIENGLISH, 0.001 inch
-    case 6: return 96.0 / 1440.0;   // MM_TWIPS
-    default: return std::nullopt;   // text, isotropic, anisotropic: the window decides
+    case 2: return 96.0 / 254.0;  // MM_LOMETRIC, 0.1 mm
+    case 3: return 96.0 / 2540.0; // MM_HIMETRIC, 0.01 mm
+    case 4: return 96.0 / 100.0;  // MM_LOENGLISH, 0.01 inch
+    case 5: return 96.0 / 1000.0; // MM_HIENGLISH, 0.001 inch
+    case 6: return 96.0 / 1440.0; // MM_TWIPS
+    default: return std::nullopt; // text, isotropic, anisotropic: the window decides
     }
 }
 
@@ -62,9 +62,9 @@ constexpr int kMaxRegionRects = 4096;
 RegionObject readRegion(ByteReader& in)
 {
     RegionObject region;
-    in.skip(2 + 2 + 4 + 2);  // next in chain, object type, object count, region size
+    in.skip(2 + 2 + 4 + 2); // next in chain, object type, object count, region size
     const int16_t scanCount = in.s16();
-    in.skip(2 + 8);          // largest scan, bounds
+    in.skip(2 + 8); // largest scan, bounds
     for (int scan = 0; scan < scanCount && in.ok(); ++scan) {
         const uint16_t count = in.u16();
         const int16_t top = in.s16();
@@ -77,7 +77,7 @@ RegionObject readRegion(ByteReader& in)
             if (right > left && bottom > top && region.logicalRects.size() < kMaxRegionRects)
                 region.logicalRects.append(QRect(left, top, right - left, bottom - top));
         }
-        in.skip(2);              // the count again
+        in.skip(2); // the count again
     }
     return region;
 }
@@ -106,10 +106,8 @@ QRegion uniteAll(std::span<const QRect> rects)
 } // namespace
 
 Player::Player(const Setup& setup, WorkBudget& budget)
-    : frame_(setup.frame),
-      canvas_(-kFarPixels, -kFarPixels, 2 * kFarPixels, 2 * kFarPixels),
-      fixedScale_(setup.fixedScale),
-      budget_(budget)
+    : frame_(setup.frame), canvas_(-kFarPixels, -kFarPixels, 2 * kFarPixels, 2 * kFarPixels),
+      fixedScale_(setup.fixedScale), budget_(budget)
 {
     dc_.windowOrigin = setup.initialWindow.topLeft();
     dc_.windowExtent = setup.initialWindow.size();
@@ -148,10 +146,7 @@ double Player::deviceScale() const
     return std::sqrt(std::abs(t.m11() * t.m22()));
 }
 
-double Player::devicePenWidth() const
-{
-    return std::max(1.0, dc_.pen.widthF() * deviceScale());
-}
+double Player::devicePenWidth() const { return std::max(1.0, dc_.pen.widthF() * deviceScale()); }
 
 QRectF Player::rect(int16_t left, int16_t top, int16_t right, int16_t bottom) const
 {
@@ -341,8 +336,8 @@ void Player::playRecord(uint16_t function, QByteArrayView params)
         const int16_t xDenom = in.s16();
         const int16_t xNum = in.s16();
         if (xNum && yNum && xDenom && yDenom)
-            dc_.windowExtent = QSizeF(dc_.windowExtent.width() * xNum / xDenom,
-                                      dc_.windowExtent.height() * yNum / yDenom);
+            dc_.windowExtent =
+                QSizeF(dc_.windowExtent.width() * xNum / xDenom, dc_.windowExtent.height() * yNum / yDenom);
         return;
     }
     case kCreatePenIndirect: {
@@ -369,7 +364,7 @@ void Player::playRecord(uint16_t function, QByteArrayView params)
         return;
     }
     case kDibCreatePatternBrush: {
-        in.skip(4);  // style, colour usage
+        in.skip(4); // style, colour usage
         // Measuring needs to know only that the brush fills.
         const std::optional<QImage> pattern =
             painter_ ? decodeBitmap(params.sliced(qMin<qsizetype>(4, params.size()))) : std::nullopt;
@@ -381,13 +376,13 @@ void Player::playRecord(uint16_t function, QByteArrayView params)
         font.height = in.s16();
         font.width = in.s16();
         font.escapementTenths = in.s16();
-        in.s16();  // orientation
+        in.s16(); // orientation
         const int16_t weight = in.s16();
         const uint8_t italic = in.u8();
         const uint8_t underline = in.u8();
         const uint8_t strikeOut = in.u8();
         font.symbol = in.u8() == kSymbolCharset;
-        in.skip(4);  // precision, clipping, quality, pitch and family
+        in.skip(4); // precision, clipping, quality, pitch and family
         const QByteArrayView rest = params.sliced(qMin<qsizetype>(18, params.size()));
         const qsizetype nameEnd = rest.indexOf('\0');
         font.font = textFont(QString::fromLatin1(rest.first(nameEnd < 0 ? qMin<qsizetype>(rest.size(), 32) : nameEnd)),
@@ -399,13 +394,9 @@ void Player::playRecord(uint16_t function, QByteArrayView params)
         addObject(font);
         return;
     }
-    case kCreateRegion:
-        addObject(readRegion(in));
-        return;
+    case kCreateRegion: addObject(readRegion(in)); return;
     case kCreatePalette:
-    case kCreatePatternBrush:
-        addObject(PlaceholderObject{});
-        return;
+    case kCreatePatternBrush: addObject(PlaceholderObject{}); return;
     case kSelectObject: selectObject(in.u16()); return;
     case kDeleteObject: deleteObject(in.u16()); return;
     case kSelectClipRegion: selectClipRegion(in.u16()); return;

@@ -20,22 +20,33 @@ class ByteReader;
 namespace pixora::wmf {
 
 // The graphics objects a metafile creates; palettes and pattern brushes only hold their slot.
-struct PenObject { QPen pen; };
-struct BrushObject { QBrush brush; };
-struct FontObject { QFont font; int height = 0; int width = 0; int escapementTenths = 0; bool symbol = false; };
+struct PenObject {
+    QPen pen;
+};
+struct BrushObject {
+    QBrush brush;
+};
+struct FontObject {
+    QFont font;
+    int height = 0;
+    int width = 0;
+    int escapementTenths = 0;
+    bool symbol = false;
+};
 struct RegionObject {
-    QList<QRect> logicalRects;  // right and bottom edges exclusive
+    QList<QRect> logicalRects; // right and bottom edges exclusive
     // The region on the device as last selected: selecting it again under the same mapping
     // costs nothing.
     QTransform cachedMapping;
     std::optional<QRegion> cachedDeviceRegion;
 };
 struct PlaceholderObject {};
-using GraphicsObject = std::variant<std::monostate, PenObject, BrushObject, FontObject, RegionObject, PlaceholderObject>;
+using GraphicsObject =
+    std::variant<std::monostate, PenObject, BrushObject, FontObject, RegionObject, PlaceholderObject>;
 
 // The device context state that SaveDC/RestoreDC keep.
 struct DeviceContext {
-    int mapMode = 1;  // MM_TEXT
+    int mapMode = 1; // MM_TEXT
     QPointF windowOrigin{0, 0};
     QSizeF windowExtent{1, 1};
     QPointF position{0, 0};
@@ -47,8 +58,8 @@ struct DeviceContext {
     bool opaqueBackground = true;
     int textAlign = 0;
     Qt::FillRule fillRule = Qt::OddEvenFill;
-    std::optional<QRegion> clip;  // in device pixels
-    quint64 clipId = 0;           // changes whenever clip does, so the painter is told only then
+    std::optional<QRegion> clip; // in device pixels
+    quint64 clipId = 0;          // changes whenever clip does, so the painter is told only then
 };
 
 // How much work one metafile may cost, in units of about a nanosecond: what a small file
@@ -132,9 +143,9 @@ private:
                        const std::function<void(QPainter&)>& shape);
     qint64 strokeCost(double length) const;
 
-    QPainter* painter_ = nullptr;  // none while measuring
+    QPainter* painter_ = nullptr; // none while measuring
     QRectF frame_;
-    QRectF canvas_;                // everything that can be seen, in device pixels
+    QRectF canvas_; // everything that can be seen, in device pixels
     std::optional<double> fixedScale_;
     WorkBudget& budget_;
     DeviceContext dc_;

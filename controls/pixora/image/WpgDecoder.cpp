@@ -4,8 +4,8 @@
 #include "PixelBudget.h"
 #include "WpgPainter.h"
 
-#include <libwpg/libwpg.h>
 #include <librevenge-stream/librevenge-stream.h>
+#include <libwpg/libwpg.h>
 
 #include <new>
 
@@ -39,7 +39,7 @@ int checkWpg1Records(QByteArrayView data)
         if (type == kWpg1BitmapRecord || type == kWpg1PositionedBitmapRecord) {
             ByteReader bitmap(data, in.pos());
             if (type == kWpg1PositionedBitmapRecord)
-                bitmap.skip(10);  // rotation and position box
+                bitmap.skip(10); // rotation and position box
             const int width = bitmap.u16();
             const int height = bitmap.u16();
             if (!bitmap.ok())
@@ -65,8 +65,7 @@ DecodeResult decodeWpg(QByteArrayView data)
         if (int code = checkWpg1Records(data); code != kImageOk)
             return decodeFailure(code);
     }
-    librevenge::RVNGStringStream input(reinterpret_cast<const unsigned char*>(data.data()),
-                                       (unsigned int)data.size());
+    librevenge::RVNGStringStream input(reinterpret_cast<const unsigned char*>(data.data()), (unsigned int)data.size());
     wpg::WpgPainter painter;
     try {
         if (!libwpg::WPGraphics::parse(&input, &painter))

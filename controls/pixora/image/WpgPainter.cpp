@@ -114,8 +114,8 @@ void WpgPainter::drawRectangle(const librevenge::RVNGPropertyList& properties)
     if (!drawing())
         return;
     applyStyle(true);
-    painter_->drawRect(QRectF(inches(properties, "svg:x"), inches(properties, "svg:y"),
-                              inches(properties, "svg:width"), inches(properties, "svg:height")));
+    painter_->drawRect(QRectF(inches(properties, "svg:x"), inches(properties, "svg:y"), inches(properties, "svg:width"),
+                              inches(properties, "svg:height")));
 }
 
 void WpgPainter::drawEllipse(const librevenge::RVNGPropertyList& properties)

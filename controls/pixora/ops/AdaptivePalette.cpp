@@ -13,10 +13,10 @@ namespace pixora {
 namespace {
 
 constexpr int kLevelBits = 6;
-constexpr int kLevels = 1 << kLevelBits;   // histogram cells per channel
-constexpr int kSide = kLevels + 1;         // moments carry a zero plane in front
+constexpr int kLevels = 1 << kLevelBits; // histogram cells per channel
+constexpr int kSide = kLevels + 1;       // moments carry a zero plane in front
 constexpr int kAlphaThreshold = 128;
-constexpr qint64 kMaxSampledPixels = 3'000'000;   // larger pictures are read on a regular grid of pixels
+constexpr qint64 kMaxSampledPixels = 3'000'000; // larger pictures are read on a regular grid of pixels
 constexpr int kRefinementRounds = 6;
 
 constexpr size_t at(int r, int g, int b) { return (size_t(r) * kSide + size_t(g)) * kSide + size_t(b); }
@@ -40,8 +40,8 @@ enum Axis { kRed, kGreen, kBlue };
 
 double volume(const Box& x, const std::vector<double>& m)
 {
-    return m[at(x.r1, x.g1, x.b1)] - m[at(x.r1, x.g1, x.b0)] - m[at(x.r1, x.g0, x.b1)] + m[at(x.r1, x.g0, x.b0)]
-        - m[at(x.r0, x.g1, x.b1)] + m[at(x.r0, x.g1, x.b0)] + m[at(x.r0, x.g0, x.b1)] - m[at(x.r0, x.g0, x.b0)];
+    return m[at(x.r1, x.g1, x.b1)] - m[at(x.r1, x.g1, x.b0)] - m[at(x.r1, x.g0, x.b1)] + m[at(x.r1, x.g0, x.b0)] -
+           m[at(x.r0, x.g1, x.b1)] + m[at(x.r0, x.g1, x.b0)] + m[at(x.r0, x.g0, x.b1)] - m[at(x.r0, x.g0, x.b0)];
 }
 
 // The part of the box's sum that lies at or below `plane` along the axis (the box's own lower face removed).
@@ -49,14 +49,17 @@ double below(const Box& x, Axis axis, int plane, const std::vector<double>& m)
 {
     switch (axis) {
     case kRed:
-        return m[at(plane, x.g1, x.b1)] - m[at(plane, x.g1, x.b0)] - m[at(plane, x.g0, x.b1)] + m[at(plane, x.g0, x.b0)]
-            - (m[at(x.r0, x.g1, x.b1)] - m[at(x.r0, x.g1, x.b0)] - m[at(x.r0, x.g0, x.b1)] + m[at(x.r0, x.g0, x.b0)]);
+        return m[at(plane, x.g1, x.b1)] - m[at(plane, x.g1, x.b0)] - m[at(plane, x.g0, x.b1)] +
+               m[at(plane, x.g0, x.b0)] -
+               (m[at(x.r0, x.g1, x.b1)] - m[at(x.r0, x.g1, x.b0)] - m[at(x.r0, x.g0, x.b1)] + m[at(x.r0, x.g0, x.b0)]);
     case kGreen:
-        return m[at(x.r1, plane, x.b1)] - m[at(x.r1, plane, x.b0)] - m[at(x.r0, plane, x.b1)] + m[at(x.r0, plane, x.b0)]
-            - (m[at(x.r1, x.g0, x.b1)] - m[at(x.r1, x.g0, x.b0)] - m[at(x.r0, x.g0, x.b1)] + m[at(x.r0, x.g0, x.b0)]);
+        return m[at(x.r1, plane, x.b1)] - m[at(x.r1, plane, x.b0)] - m[at(x.r0, plane, x.b1)] +
+               m[at(x.r0, plane, x.b0)] -
+               (m[at(x.r1, x.g0, x.b1)] - m[at(x.r1, x.g0, x.b0)] - m[at(x.r0, x.g0, x.b1)] + m[at(x.r0, x.g0, x.b0)]);
     case kBlue:
-        return m[at(x.r1, x.g1, plane)] - m[at(x.r1, x.g0, plane)] - m[at(x.r0, x.g1, plane)] + m[at(x.r0, x.g0, plane)]
-            - (m[at(x.r1, x.g1, x.b0)] - m[at(x.r1, x.g0, x.b0)] - m[at(x.r0, x.g1, x.b0)] + m[at(x.r0, x.g0, x.b0)]);
+        return m[at(x.r1, x.g1, plane)] - m[at(x.r1, x.g0, plane)] - m[at(x.r0, x.g1, plane)] +
+               m[at(x.r0, x.g0, plane)] -
+               (m[at(x.r1, x.g1, x.b0)] - m[at(x.r1, x.g0, x.b0)] - m[at(x.r0, x.g1, x.b0)] + m[at(x.r0, x.g0, x.b0)]);
     }
     return 0;
 }
@@ -90,8 +93,9 @@ Cut bestCut(const Box& x, Axis axis, const Moments& m)
             continue;
         const double r = below(x, axis, plane, m.red), g = below(x, axis, plane, m.green),
                      b = below(x, axis, plane, m.blue);
-        const double gain = (r * r + g * g + b * b) / w
-            + ((wholeR - r) * (wholeR - r) + (wholeG - g) * (wholeG - g) + (wholeB - b) * (wholeB - b)) / (wholeW - w);
+        const double gain =
+            (r * r + g * g + b * b) / w +
+            ((wholeR - r) * (wholeR - r) + (wholeG - g) * (wholeG - g) + (wholeB - b) * (wholeB - b)) / (wholeW - w);
         if (gain > best.gain) {
             best.gain = gain;
             best.plane = plane;
@@ -103,21 +107,15 @@ Cut bestCut(const Box& x, Axis axis, const Moments& m)
 bool split(Box& box, Box& other, const Moments& m)
 {
     Cut cuts[3] = {bestCut(box, kRed, m), bestCut(box, kGreen, m), bestCut(box, kBlue, m)};
-    const int axis = int(std::max_element(cuts, cuts + 3, [](const Cut& a, const Cut& b) { return a.gain < b.gain; })
-                         - cuts);
+    const int axis =
+        int(std::max_element(cuts, cuts + 3, [](const Cut& a, const Cut& b) { return a.gain < b.gain; }) - cuts);
     if (cuts[axis].plane < 0)
         return false;
     other = box;
     switch (Axis(axis)) {
-    case kRed:
-        box.r1 = other.r0 = cuts[axis].plane;
-        break;
-    case kGreen:
-        box.g1 = other.g0 = cuts[axis].plane;
-        break;
-    case kBlue:
-        box.b1 = other.b0 = cuts[axis].plane;
-        break;
+    case kRed: box.r1 = other.r0 = cuts[axis].plane; break;
+    case kGreen: box.g1 = other.g0 = cuts[axis].plane; break;
+    case kBlue: box.b1 = other.b0 = cuts[axis].plane; break;
     }
     return true;
 }
@@ -202,7 +200,8 @@ QList<QRgb> adaptivePalette(const QImage& picture, int maxColours)
             if (qAlpha(p) < kAlphaThreshold)
                 continue;
             const int r = qRed(p), g = qGreen(p), b = qBlue(p);
-            const size_t cell = at((r >> (8 - kLevelBits)) + 1, (g >> (8 - kLevelBits)) + 1, (b >> (8 - kLevelBits)) + 1);
+            const size_t cell =
+                at((r >> (8 - kLevelBits)) + 1, (g >> (8 - kLevelBits)) + 1, (b >> (8 - kLevelBits)) + 1);
             m.weight[cell] += 1;
             m.red[cell] += r;
             m.green[cell] += g;
@@ -215,7 +214,7 @@ QList<QRgb> adaptivePalette(const QImage& picture, int maxColours)
         if (m.weight[cell] > 0)
             points.push_back({m.weight[cell], m.red[cell], m.green[cell], m.blue[cell]});
     if (points.empty())
-        return {qRgb(0, 0, 0)};   // a wholly see-through picture still needs one colour
+        return {qRgb(0, 0, 0)}; // a wholly see-through picture still needs one colour
 
     // Cumulative moments: each entry becomes the sum over the box from the origin to it.
     for (std::vector<double>* array : {&m.weight, &m.red, &m.green, &m.blue, &m.squares}) {

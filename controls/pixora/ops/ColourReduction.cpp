@@ -104,8 +104,8 @@ ReducedPicture toGrayscale(const QImage& image)
         for (int x = 0; x < source.width(); ++x) {
             const QRgb p = in[x];
             out[x] = anyTransparent && qAlpha(p) < kAlphaThreshold
-                ? uchar(greys)
-                : indexOfGrey[size_t(luminanceGrey(qRed(p), qGreen(p), qBlue(p)))];
+                         ? uchar(greys)
+                         : indexOfGrey[size_t(luminanceGrey(qRed(p), qGreen(p), qBlue(p)))];
         }
     }
     return {target, ReducedPicture::kNoFailure};
@@ -124,8 +124,8 @@ ReducedPicture toPalette(const QImage& image, const QList<QRgb>& palette, int di
 int luminanceGrey(int red, int green, int blue)
 {
     const LuminanceTables& t = luminanceTables();
-    const qint64 sum = qint64(kRedWeight) * t.linear[size_t(red)] + qint64(kGreenWeight) * t.linear[size_t(green)]
-        + qint64(kBlueWeight) * t.linear[size_t(blue)];
+    const qint64 sum = qint64(kRedWeight) * t.linear[size_t(red)] + qint64(kGreenWeight) * t.linear[size_t(green)] +
+                       qint64(kBlueWeight) * t.linear[size_t(blue)];
     return t.encoded[size_t((sum + 32768) >> 16)];
 }
 
@@ -142,12 +142,9 @@ ReducedPicture reduceColours(const QImage& picture, int paletteType, int ditherT
             return {{}, ReducedPicture::kPaletteFailed};
         return toPalette(image, palette, ditherType, orderedSpreadFor(palette));
     }
-    case kPaletteFixed:
-        return toPalette(image, fixedPalette(), ditherType, kFixedStepLevels);
-    case kPaletteGrayscale:
-        return toGrayscale(image);
-    default:
-        return {image, ReducedPicture::kNoFailure};
+    case kPaletteFixed: return toPalette(image, fixedPalette(), ditherType, kFixedStepLevels);
+    case kPaletteGrayscale: return toGrayscale(image);
+    default: return {image, ReducedPicture::kNoFailure};
     }
 }
 

@@ -7,7 +7,7 @@ namespace pixora {
 
 struct ReducedPicture {
     enum Failure { kNoFailure, kPaletteFailed, kDitherFailed };
-    QImage image;   // 8-bit indexed with at most 256 colours, or the picture unchanged for kPaletteKeepColours
+    QImage image; // 8-bit indexed with at most 256 colours, or the picture unchanged for kPaletteKeepColours
     Failure failure = kNoFailure;
 };
 

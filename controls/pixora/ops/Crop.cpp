@@ -19,8 +19,8 @@ QImage cropFrom(const QImage& image, int x, int y)
     // the source until it goes; writing to it makes a copy of its own first.
     auto* source = new QImage(image);
     const uchar* origin = source->constBits() + qsizetype(y) * source->bytesPerLine() + qsizetype(x) * 4;
-    return QImage(origin, image.width() - x, image.height() - y, source->bytesPerLine(), image.format(),
-                  releaseSource, source);
+    return QImage(origin, image.width() - x, image.height() - y, source->bytesPerLine(), image.format(), releaseSource,
+                  source);
 }
 
 } // namespace pixora

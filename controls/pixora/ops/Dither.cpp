@@ -14,10 +14,10 @@ namespace pixora {
 namespace {
 
 constexpr int kAlphaThreshold = 128;
-constexpr int kErrorScale = 16;   // diffusion weights are sixteenths; errors are kept in those units
+constexpr int kErrorScale = 16; // diffusion weights are sixteenths; errors are kept in those units
 constexpr int kBayerSize = 8;
-constexpr int kLeadInRows = 16;    // rows diffused before a band only to carry their error into it
-constexpr int kMinBandRows = 256;  // smaller pictures are not worth a thread
+constexpr int kLeadInRows = 16;   // rows diffused before a band only to carry their error into it
+constexpr int kMinBandRows = 256; // smaller pictures are not worth a thread
 constexpr int kMaxBands = 8;
 
 constexpr std::array<std::array<int, kBayerSize>, kBayerSize> kBayer = {{
@@ -52,8 +52,7 @@ void mapPlain(const QImage& source, QImage& target, NearestColour& nearest, int 
     }
 }
 
-void mapOrdered(const QImage& source, QImage& target, NearestColour& nearest, int transparentIndex,
-                int spreadLevels)
+void mapOrdered(const QImage& source, QImage& target, NearestColour& nearest, int transparentIndex, int spreadLevels)
 {
     // Thresholds centred on zero, so a flat area of a palette colour stays that colour.
     std::array<std::array<int, kBayerSize>, kBayerSize> offset{};
@@ -109,8 +108,8 @@ public:
 private:
     static size_t keyOf(int r, int g, int b)
     {
-        return (size_t(r >> kDroppedBits) << (2 * kKeptBits)) | (size_t(g >> kDroppedBits) << kKeptBits)
-            | size_t(b >> kDroppedBits);
+        return (size_t(r >> kDroppedBits) << (2 * kKeptBits)) | (size_t(g >> kDroppedBits) << kKeptBits) |
+               size_t(b >> kDroppedBits);
     }
     static constexpr int kKeptBits = 6;
     static constexpr int kDroppedBits = 8 - kKeptBits;
@@ -126,12 +125,12 @@ private:
 // once per pixel, when no more error can reach it: each pixel passes 3/16 behind, 5/16 straight down and 1/16
 // ahead, so two partial sums are carried along instead of clearing and re-reading that row.
 template <int kStep, bool kSeeThrough>
-void diffuseRow(const QRgb* in, uchar* out, int width, const Level3* errorIn, Level3* errorOut,
-                CoarseNearest& nearest, const Level3* colours, int transparentIndex)
+void diffuseRow(const QRgb* in, uchar* out, int width, const Level3* errorIn, Level3* errorOut, CoarseNearest& nearest,
+                const Level3* colours, int transparentIndex)
 {
-    Level3 ahead{0, 0, 0};        // 7/16 of the previous pixel's error, for this pixel
-    Level3 downBehind{0, 0, 0};   // what the row below has so far at the previous pixel's column
-    Level3 down{0, 0, 0};         // ... and at this pixel's column
+    Level3 ahead{0, 0, 0};      // 7/16 of the previous pixel's error, for this pixel
+    Level3 downBehind{0, 0, 0}; // what the row below has so far at the previous pixel's column
+    Level3 down{0, 0, 0};       // ... and at this pixel's column
     int previous = -1;
     const int first = kStep > 0 ? 0 : width - 1;
     for (int i = 0, x = first; i < width; ++i, x += kStep) {
@@ -168,7 +167,7 @@ void diffuseBand(const QImage& source, uchar* targetBits, qsizetype targetRowByt
                  const QList<QRgb>& palette, int transparentIndex)
 {
     const int w = source.width();
-    CoarseNearest nearest(palette);   // its table is its own: one per band
+    CoarseNearest nearest(palette); // its table is its own: one per band
     std::vector<Level3> colours;
     for (QRgb c : palette)
         colours.push_back({qRed(c), qGreen(c), qBlue(c)});
@@ -199,8 +198,7 @@ void mapFloydSteinberg(const QImage& source, QImage& target, int transparentInde
     uchar* bits = target.bits();
     const qsizetype rowBytes = target.bytesPerLine();
     const auto band = [&](int i) {
-        diffuseBand<kSeeThrough>(source, bits, rowBytes, h * i / bands, h * (i + 1) / bands, palette,
-                                 transparentIndex);
+        diffuseBand<kSeeThrough>(source, bits, rowBytes, h * i / bands, h * (i + 1) / bands, palette, transparentIndex);
     };
     std::vector<std::thread> helpers;
     for (int i = 1; i < bands; ++i)

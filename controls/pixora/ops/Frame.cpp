@@ -18,10 +18,10 @@ QRect paintBevel(QPainter& painter, const QRect& rect, int style, int width, QRg
     const QColor bottomRight(style == kBevelRaised ? shadow : light);
     const int l = rect.left(), t = rect.top(), r = rect.right(), b = rect.bottom();
     for (int i = 0; i < w; ++i) {
-        painter.fillRect(QRect(QPoint(l + i, t + i), QPoint(r - i - 1, t + i)), topLeft);       // top
-        painter.fillRect(QRect(QPoint(l + i, t + i + 1), QPoint(l + i, b - i)), topLeft);       // left
-        painter.fillRect(QRect(QPoint(r - i, t + i), QPoint(r - i, b - i)), bottomRight);       // right
-        painter.fillRect(QRect(QPoint(l + i + 1, b - i), QPoint(r - i - 1, b - i)), bottomRight);   // bottom
+        painter.fillRect(QRect(QPoint(l + i, t + i), QPoint(r - i - 1, t + i)), topLeft);         // top
+        painter.fillRect(QRect(QPoint(l + i, t + i + 1), QPoint(l + i, b - i)), topLeft);         // left
+        painter.fillRect(QRect(QPoint(r - i, t + i), QPoint(r - i, b - i)), bottomRight);         // right
+        painter.fillRect(QRect(QPoint(l + i + 1, b - i), QPoint(r - i - 1, b - i)), bottomRight); // bottom
     }
     return rect.adjusted(w, w, -w, -w);
 }
@@ -48,8 +48,8 @@ int bevelThickness(int style, int width)
 
 int frameThickness(const FrameSettings& frame)
 {
-    return bevelThickness(frame.outerStyle, frame.outerWidth) + std::max(frame.borderWidth, 0)
-        + bevelThickness(frame.innerStyle, frame.innerWidth);
+    return bevelThickness(frame.outerStyle, frame.outerWidth) + std::max(frame.borderWidth, 0) +
+           bevelThickness(frame.innerStyle, frame.innerWidth);
 }
 
 QRect paintFrame(QPainter& painter, const QRect& rect, const FrameSettings& frame)

@@ -25,12 +25,11 @@ template <typename Entry> int farthestInCell(const Entry& entry, int r, int g, i
 
 NearestColour::Grid::Grid(int cellBits) : bits(cellBits), cells(size_t(1) << (3 * (8 - cellBits))) {}
 
-NearestColour::NearestColour(const QList<QRgb>& palette)
-    : settled_(fine_.cells.size(), kNotSettled)
+NearestColour::NearestColour(const QList<QRgb>& palette) : settled_(fine_.cells.size(), kNotSettled)
 {
     for (qsizetype i = 0; i < palette.size(); ++i)
-        palette_.push_back({uint8_t(qRed(palette[i])), uint8_t(qGreen(palette[i])), uint8_t(qBlue(palette[i])),
-                            uint8_t(i), 0});
+        palette_.push_back(
+            {uint8_t(qRed(palette[i])), uint8_t(qGreen(palette[i])), uint8_t(qBlue(palette[i])), uint8_t(i), 0});
 }
 
 const NearestColour::Candidate* NearestColour::candidatesFor(int r, int g, int b, const Candidate*& end)

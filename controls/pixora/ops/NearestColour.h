@@ -34,14 +34,14 @@ private:
     struct Candidate {
         uint8_t r, g, b;
         uint8_t index;
-        int32_t nearestInCell;   // the least squared distance from this entry to any colour of the cell
+        int32_t nearestInCell; // the least squared distance from this entry to any colour of the cell
     };
     struct Cell {
-        int32_t start = -1;   // into the candidate list of its grid; -1 until first used
+        int32_t start = -1; // into the candidate list of its grid; -1 until first used
         int32_t count = 0;
     };
     struct Grid {
-        int bits;   // a cell spans 2^bits levels of each channel
+        int bits; // a cell spans 2^bits levels of each channel
         std::vector<Cell> cells;
         std::vector<Candidate> candidates;
         explicit Grid(int cellBits);
@@ -56,7 +56,10 @@ private:
     // Remembered answers: one slot per colour of a 64×64×64 tile of colour space (the low bits of each channel), so
     // colours close to each other never push each other out; the slot keeps the rest of the colour as a tag (with
     // its top bit set, so an empty slot matches nothing) and the palette index.
-    static size_t slotOf(int r, int g, int b) { return (size_t(r & 63) << 12) | (size_t(g & 63) << 6) | size_t(b & 63); }
+    static size_t slotOf(int r, int g, int b)
+    {
+        return (size_t(r & 63) << 12) | (size_t(g & 63) << 6) | size_t(b & 63);
+    }
     static uint16_t tagOf(int r, int g, int b) { return uint16_t(0x80 | ((r >> 6) << 4) | ((g >> 6) << 2) | (b >> 6)); }
     int search(int r, int g, int b, int hint, size_t slot, uint16_t tag);
     void fill(Grid& grid, Cell& cell, int r, int g, int b, const Candidate* from, const Candidate* to);

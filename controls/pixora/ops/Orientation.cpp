@@ -13,8 +13,8 @@ namespace pixora {
 namespace {
 
 constexpr int kTilePx = 32;
-constexpr qint64 kMinThreadPixels = 1 << 20;  // smaller pictures are not worth a thread
-constexpr int kMaxBands = 8;   // a tile of source rows and its turned rows both stay in the first-level cache
+constexpr qint64 kMinThreadPixels = 1 << 20; // smaller pictures are not worth a thread
+constexpr int kMaxBands = 8; // a tile of source rows and its turned rows both stay in the first-level cache
 
 // A quarter turn clockwise of a 32-bit picture, tile by tile so that neither side is walked down a column.
 QImage turnClockwise32(const QImage& image)
@@ -46,7 +46,8 @@ QImage turnClockwise32(const QImage& image)
     };
     // Bands of source rows on every core; each writes its own columns of the turned picture.
     const qint64 pixels = qint64(w) * h;
-    const int bands = pixels < kMinThreadPixels ? 1 : std::clamp(int(std::thread::hardware_concurrency()), 1, kMaxBands);
+    const int bands =
+        pixels < kMinThreadPixels ? 1 : std::clamp(int(std::thread::hardware_concurrency()), 1, kMaxBands);
     const auto bandStart = [&](int i) { return h / kTilePx * i / bands * kTilePx; };
     std::vector<std::thread> helpers;
     for (int i = 1; i < bands; ++i)

@@ -10,7 +10,7 @@ enum DitherType : int { kDitherNone = 0, kDitherFloydSteinberg = 1, kDitherOrder
 constexpr int kPaletteKeepColours = -1;
 
 constexpr int kMaxPaletteColours = 256;
-constexpr int kFixedLevelsPerChannel = 6;   // the 216-colour cube: levels 0, 51, 102, 153, 204, 255
+constexpr int kFixedLevelsPerChannel = 6; // the 216-colour cube: levels 0, 51, 102, 153, 204, 255
 
 // The standard uniform palette: red, green and blue each in six even steps, blue varying fastest.
 QList<QRgb> fixedPalette();

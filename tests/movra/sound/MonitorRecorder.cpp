@@ -6,24 +6,26 @@ namespace {
 // Small fragments: the null sink then runs at low latency, and its times are fine-grained.
 constexpr pa_usec_t kFragmentUs = 2000;
 
-double steadySeconds(MonitorRecorder::Clock::time_point t) {
+double steadySeconds(MonitorRecorder::Clock::time_point t)
+{
     return std::chrono::duration<double>(t.time_since_epoch()).count();
 }
 } // namespace
 
-MonitorRecorder::~MonitorRecorder() {
-    stop();
-}
+MonitorRecorder::~MonitorRecorder() { stop(); }
 
-void MonitorRecorder::onState(pa_context*, void* self) {
+void MonitorRecorder::onState(pa_context*, void* self)
+{
     pa_threaded_mainloop_signal(static_cast<MonitorRecorder*>(self)->mainloop_, 0);
 }
 
-void MonitorRecorder::onStreamState(pa_stream*, void* self) {
+void MonitorRecorder::onStreamState(pa_stream*, void* self)
+{
     pa_threaded_mainloop_signal(static_cast<MonitorRecorder*>(self)->mainloop_, 0);
 }
 
-bool MonitorRecorder::start(const QString& server, const QString& source, QString& error) {
+bool MonitorRecorder::start(const QString& server, const QString& source, QString& error)
+{
     stop();
     {
         std::lock_guard lock(mutex_);
@@ -51,11 +53,12 @@ bool MonitorRecorder::start(const QString& server, const QString& source, QStrin
         pa_buffer_attr attributes{};
         attributes.maxlength = uint32_t(-1);
         attributes.fragsize = uint32_t(pa_usec_to_bytes(kFragmentUs, &sampleSpec));
-        const auto flags = pa_stream_flags_t(PA_STREAM_INTERPOLATE_TIMING | PA_STREAM_AUTO_TIMING_UPDATE |
-                                             PA_STREAM_ADJUST_LATENCY);
+        const auto flags =
+            pa_stream_flags_t(PA_STREAM_INTERPOLATE_TIMING | PA_STREAM_AUTO_TIMING_UPDATE | PA_STREAM_ADJUST_LATENCY);
         const QByteArray name = source.toUtf8();
         ready = pa_stream_connect_record(stream_, name.constData(), &attributes, flags) >= 0;
-        while (ready && PA_STREAM_IS_GOOD(pa_stream_get_state(stream_)) && pa_stream_get_state(stream_) != PA_STREAM_READY)
+        while (ready && PA_STREAM_IS_GOOD(pa_stream_get_state(stream_)) &&
+               pa_stream_get_state(stream_) != PA_STREAM_READY)
             pa_threaded_mainloop_wait(mainloop_);
         ready = ready && pa_stream_get_state(stream_) == PA_STREAM_READY;
     }
@@ -65,7 +68,8 @@ bool MonitorRecorder::start(const QString& server, const QString& source, QStrin
     return ready;
 }
 
-void MonitorRecorder::stop() {
+void MonitorRecorder::stop()
+{
     if (!mainloop_)
         return;
     pa_threaded_mainloop_lock(mainloop_);
@@ -86,7 +90,8 @@ void MonitorRecorder::stop() {
     mainloop_ = nullptr;
 }
 
-void MonitorRecorder::onRead(pa_stream* stream, size_t, void* self) {
+void MonitorRecorder::onRead(pa_stream* stream, size_t, void* self)
+{
     auto* recorder = static_cast<MonitorRecorder*>(self);
     const void* data = nullptr;
     size_t bytes = 0;
@@ -96,7 +101,7 @@ void MonitorRecorder::onRead(pa_stream* stream, size_t, void* self) {
         if (data)
             recorder->samples_.insert(recorder->samples_.end(), first, first + bytes / 2);
         else
-            recorder->samples_.resize(recorder->samples_.size() + bytes / 2, 0);   // a hole
+            recorder->samples_.resize(recorder->samples_.size() + bytes / 2, 0); // a hole
         pa_stream_drop(stream);
     }
     // The last sample taken came out of the output at or before now.
@@ -104,12 +109,14 @@ void MonitorRecorder::onRead(pa_stream* stream, size_t, void* self) {
     recorder->arrivals_.push_back({steadySeconds(Clock::now()), int64_t(recorder->samples_.size())});
 }
 
-std::vector<int16_t> MonitorRecorder::samples() const {
+std::vector<int16_t> MonitorRecorder::samples() const
+{
     std::lock_guard lock(mutex_);
     return samples_;
 }
 
-double MonitorRecorder::secondsOf(int64_t index) const {
+double MonitorRecorder::secondsOf(int64_t index) const
+{
     // Every arrival gives a time at or after its last sample played; the least delayed one is the
     // truest. Only arrivals shortly after the sample are asked, so that the nominal rate, used from
     // an arrival back to the sample, errs by microseconds: the virtual output runs a few hundred ppm
@@ -120,7 +127,7 @@ double MonitorRecorder::secondsOf(int64_t index) const {
     auto it = std::lower_bound(arrivals_.begin(), arrivals_.end(), index,
                                [](const Arrival& a, int64_t i) { return a.samples < i; });
     if (it == arrivals_.end())
-        --it;   // after the last arrival: count on from it
+        --it; // after the last arrival: count on from it
     const auto estimate = [index](const Arrival& a) { return a.seconds - double(a.samples - index) / kRate; };
     double best = estimate(*it);
     for (; it != arrivals_.end() && it->samples - index <= kWindowSamples; ++it)
@@ -128,13 +135,15 @@ double MonitorRecorder::secondsOf(int64_t index) const {
     return best;
 }
 
-MonitorRecorder::Clock::time_point MonitorRecorder::timeOf(int64_t index) const {
+MonitorRecorder::Clock::time_point MonitorRecorder::timeOf(int64_t index) const
+{
     std::lock_guard lock(mutex_);
     const double seconds = secondsOf(index);
     return Clock::time_point(std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds)));
 }
 
-int64_t MonitorRecorder::indexAt(Clock::time_point time) const {
+int64_t MonitorRecorder::indexAt(Clock::time_point time) const
+{
     std::lock_guard lock(mutex_);
     if (arrivals_.empty())
         return 0;

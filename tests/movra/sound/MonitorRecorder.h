@@ -29,12 +29,12 @@ private:
     static void onRead(pa_stream* stream, size_t bytes, void* self);
     static void onState(pa_context* context, void* self);
     static void onStreamState(pa_stream* stream, void* self);
-    double secondsOf(int64_t index) const;   // steady seconds of a sample; the mutex is held
+    double secondsOf(int64_t index) const; // steady seconds of a sample; the mutex is held
     // Arrivals this soon after a sample tell its time (a quarter second).
     static constexpr int64_t kWindowSamples = kRate / 4;
     struct Arrival {
-        double seconds;    // steady time the block arrived
-        int64_t samples;   // samples recorded with it
+        double seconds;  // steady time the block arrived
+        int64_t samples; // samples recorded with it
     };
 
     pa_threaded_mainloop* mainloop_ = nullptr;
@@ -42,5 +42,5 @@ private:
     pa_stream* stream_ = nullptr;
     mutable std::mutex mutex_;
     std::vector<int16_t> samples_;
-    std::vector<Arrival> arrivals_;   // one per read
+    std::vector<Arrival> arrivals_; // one per read
 };

@@ -10,7 +10,8 @@ namespace {
 constexpr int kStartTimeoutMs = 10000;
 }
 
-PulseServer::~PulseServer() {
+PulseServer::~PulseServer()
+{
     if (process_.state() != QProcess::NotRunning) {
         process_.terminate();
         if (!process_.waitForFinished(3000))
@@ -19,11 +20,10 @@ PulseServer::~PulseServer() {
     }
 }
 
-QString PulseServer::address() const {
-    return QStringLiteral("unix:") + folder_.filePath(QStringLiteral("native"));
-}
+QString PulseServer::address() const { return QStringLiteral("unix:") + folder_.filePath(QStringLiteral("native")); }
 
-bool PulseServer::start(QString& error) {
+bool PulseServer::start(QString& error)
+{
     const QString program = QStandardPaths::findExecutable(QStringLiteral("pulseaudio"));
     if (program.isEmpty()) {
         error = QStringLiteral("pulseaudio is not installed: the sound tests need the Debian packages pulseaudio "
@@ -48,14 +48,14 @@ bool PulseServer::start(QString& error) {
     process_.setStandardOutputFile(QProcess::nullDevice());
     // --system=false: the CI runs as root, where the server would otherwise only warn; no
     // configuration files are read (-n), only the two modules asked for.
-    process_.start(program, {QStringLiteral("-n"), QStringLiteral("--daemonize=no"), QStringLiteral("--system=false"),
-                             QStringLiteral("--exit-idle-time=-1"), QStringLiteral("--use-pid-file=no"),
-                             QStringLiteral("--realtime=false"), QStringLiteral("--high-priority=false"),
-                             QStringLiteral("--log-target=stderr"), QStringLiteral("--log-level=error"),
-                             QStringLiteral("-L"),
-                             QStringLiteral("module-null-sink sink_name=%1 rate=48000 channels=2").arg(sinkName()),
-                             QStringLiteral("-L"),
-                             QStringLiteral("module-native-protocol-unix auth-anonymous=1 socket=%1").arg(socket)});
+    process_.start(program,
+                   {QStringLiteral("-n"), QStringLiteral("--daemonize=no"), QStringLiteral("--system=false"),
+                    QStringLiteral("--exit-idle-time=-1"), QStringLiteral("--use-pid-file=no"),
+                    QStringLiteral("--realtime=false"), QStringLiteral("--high-priority=false"),
+                    QStringLiteral("--log-target=stderr"), QStringLiteral("--log-level=error"), QStringLiteral("-L"),
+                    QStringLiteral("module-null-sink sink_name=%1 rate=48000 channels=2").arg(sinkName()),
+                    QStringLiteral("-L"),
+                    QStringLiteral("module-native-protocol-unix auth-anonymous=1 socket=%1").arg(socket)});
     if (!process_.waitForStarted(kStartTimeoutMs)) {
         error = QStringLiteral("pulseaudio did not start: ") + process_.errorString();
         return false;
@@ -72,7 +72,8 @@ bool PulseServer::start(QString& error) {
     return true;
 }
 
-void PulseServer::kill() {
+void PulseServer::kill()
+{
     process_.kill();
     process_.waitForFinished(3000);
 }

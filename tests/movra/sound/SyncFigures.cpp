@@ -19,11 +19,10 @@ constexpr int kAudible = 300;
 constexpr int kQuietBeforeBeepMs = 100;
 constexpr int kPairingWindowMs = 250;
 
-double ms(Clock::duration d) {
-    return std::chrono::duration<double, std::milli>(d).count();
-}
+double ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
 
-double medianOf(std::vector<double> values) {
+double medianOf(std::vector<double> values)
+{
     if (values.empty())
         return 0;
     std::sort(values.begin(), values.end());
@@ -31,11 +30,10 @@ double medianOf(std::vector<double> values) {
 }
 } // namespace
 
-FlashWatcher::FlashWatcher(Movra& movra) : movra_(movra) {
-    movra_.installEventFilter(this);
-}
+FlashWatcher::FlashWatcher(Movra& movra) : movra_(movra) { movra_.installEventFilter(this); }
 
-bool FlashWatcher::eventFilter(QObject* watched, QEvent* event) {
+bool FlashWatcher::eventFilter(QObject* watched, QEvent* event)
+{
     if (watched == &movra_ && event->type() == QEvent::Paint) {
         const QImage picture = movra_.shownFrame();
         if (!picture.isNull()) {
@@ -49,7 +47,8 @@ bool FlashWatcher::eventFilter(QObject* watched, QEvent* event) {
     return false;
 }
 
-QString SyncFigures::describe() const {
+QString SyncFigures::describe() const
+{
     QStringList values;
     for (double v : offsetsMs)
         values << QString::number(v, 'f', 1);
@@ -62,7 +61,8 @@ QString SyncFigures::describe() const {
         .arg(values.join(' '));
 }
 
-std::vector<Clock::time_point> beepOnsets(const MonitorRecorder& recorder, Clock::time_point from) {
+std::vector<Clock::time_point> beepOnsets(const MonitorRecorder& recorder, Clock::time_point from)
+{
     const std::vector<int16_t> samples = recorder.samples();
     const int64_t quietNeeded = int64_t(kQuietBeforeBeepMs) * MonitorRecorder::kRate / 1000;
     std::vector<Clock::time_point> onsets;
@@ -84,7 +84,8 @@ std::vector<Clock::time_point> beepOnsets(const MonitorRecorder& recorder, Clock
     return onsets;
 }
 
-SyncFigures measureSync(const std::vector<Clock::time_point>& flashes, const std::vector<Clock::time_point>& beeps) {
+SyncFigures measureSync(const std::vector<Clock::time_point>& flashes, const std::vector<Clock::time_point>& beeps)
+{
     SyncFigures figures;
     figures.flashes = int(flashes.size());
     for (const Clock::time_point& flash : flashes) {
@@ -104,7 +105,8 @@ SyncFigures measureSync(const std::vector<Clock::time_point>& flashes, const std
         absolute.push_back(std::abs(v));
     std::sort(absolute.begin(), absolute.end());
     if (!absolute.empty())
-        figures.p95AbsMs = absolute[std::min(absolute.size() - 1, size_t(std::ceil(0.95 * double(absolute.size())) - 1))];
+        figures.p95AbsMs =
+            absolute[std::min(absolute.size() - 1, size_t(std::ceil(0.95 * double(absolute.size())) - 1))];
     if (offsets.size() >= 10) {
         // The least-squares line through the offsets, one per second: its rise from the first
         // beep to the last. Painting jitters by a few milliseconds; drift would grow steadily.
@@ -121,10 +123,12 @@ SyncFigures measureSync(const std::vector<Clock::time_point>& flashes, const std
     return figures;
 }
 
-double soundHeardAfterMs(const MonitorRecorder& recorder, Clock::time_point from, int windowMs) {
+double soundHeardAfterMs(const MonitorRecorder& recorder, Clock::time_point from, int windowMs)
+{
     const std::vector<int16_t> samples = recorder.samples();
     const int64_t first = std::max<int64_t>(recorder.indexAt(from), 0);
-    const int64_t last = std::min<int64_t>(first + int64_t(windowMs) * MonitorRecorder::kRate / 1000, int64_t(samples.size()));
+    const int64_t last =
+        std::min<int64_t>(first + int64_t(windowMs) * MonitorRecorder::kRate / 1000, int64_t(samples.size()));
     int64_t lastHeard = -1;
     for (int64_t i = first; i < last; ++i)
         if (std::abs(int(samples[size_t(i)])) >= kAudible)
@@ -132,7 +136,8 @@ double soundHeardAfterMs(const MonitorRecorder& recorder, Clock::time_point from
     return lastHeard < 0 ? 0 : double(lastHeard - first + 1) * 1000.0 / MonitorRecorder::kRate;
 }
 
-bool runEventsUntil(const std::function<bool()>& done, int timeoutMs) {
+bool runEventsUntil(const std::function<bool()>& done, int timeoutMs)
+{
     QEventLoop loop;
     QElapsedTimer waited;
     waited.start();

@@ -28,11 +28,11 @@ private:
 
 // Sound against picture, from the recording of what was heard and the times flashes were painted.
 struct SyncFigures {
-    std::vector<double> offsetsMs;   // beep minus flash, one per flash with a beep near it
+    std::vector<double> offsetsMs; // beep minus flash, one per flash with a beep near it
     int flashes = 0;
     double medianMs = 0;
-    double p95AbsMs = 0;             // 95th percentile of |offset|
-    double driftMs = 0;              // rise of the fitted line from the first offset to the last
+    double p95AbsMs = 0; // 95th percentile of |offset|
+    double driftMs = 0;  // rise of the fitted line from the first offset to the last
     QString describe() const;
 };
 
