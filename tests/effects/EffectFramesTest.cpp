@@ -73,8 +73,9 @@ TEST(EffectFrames, everyEffectAnimatesDifferentlyFromEveryOther)
         EXPECT_NE(runs[first][1], a) << "effect " << first << " shows nothing half way";
         EXPECT_NE(runs[first][1], b) << "effect " << first << " is done half way";
         for (int second = first + 1; second < effects::kEffectCount; ++second) {
-            if (!isNoEffectRow(second))
+            if (!isNoEffectRow(second)) {
                 EXPECT_NE(runs[first], runs[second]) << "effects " << first << " and " << second << " look alike";
+            }
         }
     }
 }
@@ -138,8 +139,9 @@ TEST(EffectFrames, maskEffectsNeverTakeBackARevealedPixel)
             const QImage frame = composeFrame(effect, black, white, step, 2);
             for (int y = 0; y < kSize.height(); ++y) {
                 for (int x = 0; x < kSize.width(); ++x) {
-                    if (previous.pixel(x, y) == white.pixel(0, 0))
+                    if (previous.pixel(x, y) == white.pixel(0, 0)) {
                         ASSERT_EQ(frame.pixel(x, y), white.pixel(0, 0)) << "step " << step << " at " << x << "," << y;
+                    }
                 }
             }
             previous = frame;
