@@ -4,7 +4,7 @@
 #include "Movra.h"
 #include "VideoCorpus.h"
 
-#include "SimulatedSoundDevice.h"
+#include "SimulatedPlayback.h"
 #include <QTest>
 
 Q_DECLARE_METATYPE(movra::MediaError)
@@ -17,7 +17,7 @@ const QString kClip = QStringLiteral(LUMORA_TESTDATA_DIR "/video/mov_h264_12.5fp
 class CommandStringTest : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase() { useSimulatedSoundDevice(); }
+    void initTestCase() { useSimulatedPlayback(); }
     void answersAndErrors_data();
     void answersAndErrors();
     void waitReturnsWhenPlaybackHasEnded();

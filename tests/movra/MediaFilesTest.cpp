@@ -4,7 +4,7 @@
 #include "Player.h"
 #include "VideoCorpus.h"
 
-#include "SimulatedSoundDevice.h"
+#include "SimulatedPlayback.h"
 #include <QFile>
 #include <QRandomGenerator>
 #include <QSignalSpy>
@@ -43,11 +43,12 @@ private slots:
 
 private:
     void clipsWhere(const QString& expect);
+    SimulatedTime* time_ = nullptr;
 };
 
 void MediaFilesTest::initTestCase()
 {
-    useSimulatedSoundDevice();
+    time_ = &useSimulatedPlayback();
     QVERIFY2(!readVideoCorpus().isEmpty(), "video manifest not found");
 }
 
@@ -121,7 +122,7 @@ void MediaFilesTest::newerSeekSupersedesOneStillDecoding()
     QVERIFY(player.waitForPicture(20000));
     QCOMPARE(readBarcode(player.currentImage()), 50);
     // The first seek's picture never shows.
-    QTest::qWait(200);
+    QVERIFY(time_->runFor(200));
     QCOMPARE(readBarcode(player.currentImage()), 50);
     QCOMPARE(shown.count(), 1);
 }

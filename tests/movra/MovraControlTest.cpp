@@ -4,7 +4,7 @@
 #include "Movra.h"
 #include "VideoCorpus.h"
 
-#include "SimulatedSoundDevice.h"
+#include "SimulatedPlayback.h"
 #include <QMetaProperty>
 #include <QSignalSpy>
 #include <QTest>
@@ -26,7 +26,7 @@ void openClip(Movra& movra, const QString& path)
 class MovraControlTest : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase() { useSimulatedSoundDevice(); }
+    void initTestCase() { time_ = &useSimulatedPlayback(); }
     void settingsReadBackAsWritten();
     void refusedSettingsKeepTheirValue_data();
     void refusedSettingsKeepTheirValue();
@@ -47,6 +47,9 @@ private slots:
     void speedChangesTheRate();
     void effectsShowTheFirstPictureAfterASeek();
     void rotatedClipIsShownTurned();
+
+private:
+    SimulatedTime* time_ = nullptr;
 };
 
 void MovraControlTest::settingsReadBackAsWritten()
@@ -256,12 +259,12 @@ void MovraControlTest::pauseHoldsAndResumeContinues()
     Movra movra;
     openClip(movra, kClipSound);
     movra.setCommand(Movra::kPlayFromStart);
-    QTest::qWait(200);
+    QVERIFY(time_->runFor(200));
     movra.setCommand(Movra::kPause);
     QCOMPARE(movra.Mode(), QStringLiteral("paused"));
     const int held = movra.Position();
     QVERIFY(held > 0);
-    QTest::qWait(200);
+    QVERIFY(time_->runFor(200));
     QCOMPARE(movra.Position(), held);
     movra.setCommand(Movra::kResume);
     QCOMPARE(movra.Mode(), QStringLiteral("playing"));
@@ -269,7 +272,7 @@ void MovraControlTest::pauseHoldsAndResumeContinues()
     movra.setCommand(Movra::kStop);
     QCOMPARE(movra.Mode(), QStringLiteral("stopped"));
     const int stopped = movra.Position();
-    QTest::qWait(100);
+    QVERIFY(time_->runFor(100));
     QCOMPARE(movra.Position(), stopped);
 }
 
@@ -347,7 +350,7 @@ void MovraControlTest::repeatLoopsTheRange()
     movra.setFrom(10);
     movra.setTo(14); // 160 ms
     movra.setCommand(Movra::kPlayFromTo);
-    QTest::qWait(500);
+    QVERIFY(time_->runFor(500));
     QCOMPARE(movra.Mode(), QStringLiteral("playing"));
     QVERIFY(movra.Position() >= 10 && movra.Position() <= 14);
     movra.setRepeat(false);
@@ -362,7 +365,7 @@ void MovraControlTest::closeAndReopenDuringPlaybackAreSafe()
         movra.setFileName(round % 2 ? kClipSound : kClip12fps);
         movra.setCommand(Movra::kOpenPlay);
         QCOMPARE(movra.ErrorCode(), int(movra::MediaError::None));
-        QTest::qWait(30 * round);
+        QVERIFY(time_->runFor(30 * round));
         movra.setCommand(round % 2 ? Movra::kClose : Movra::kOpenPlay);
         QCOMPARE(movra.ErrorCode(), int(movra::MediaError::None));
     }
@@ -372,7 +375,7 @@ void MovraControlTest::closeAndReopenDuringPlaybackAreSafe()
     auto playing = std::make_unique<Movra>();
     openClip(*playing, kClipSound);
     playing->setCommand(Movra::kPlay);
-    QTest::qWait(50);
+    QVERIFY(time_->runFor(50));
     playing.reset();
 }
 
@@ -381,13 +384,18 @@ void MovraControlTest::speedChangesTheRate()
     Movra movra;
     openClip(movra, kClip25fps);
     movra.setSpeed(2000);
-    QElapsedTimer timer;
-    timer.start();
     movra.setFrom(0);
     movra.setTo(25); // one second at normal speed, half at double
+    movra.setNotify(true);
+    int64_t endedUs = 0;
+    connect(&movra, &Movra::CommandDone, this, [&] { endedUs = time_->nowUs(); });
+    const int64_t startUs = time_->nowUs();
     movra.setCommand(Movra::kPlayFromTo);
-    QTRY_COMPARE_WITH_TIMEOUT(movra.Mode(), QStringLiteral("stopped"), kPlaybackTimeoutMs);
-    QVERIFY2(timer.elapsed() < 950, qPrintable(QString::number(timer.elapsed())));
+    QTRY_VERIFY_WITH_TIMEOUT(endedUs != 0, kPlaybackTimeoutMs);
+    QCOMPARE(movra.Mode(), QStringLiteral("stopped"));
+    // The notification comes from the event loop, within a step of the end.
+    const int64_t tookMs = (endedUs - startUs) / 1000;
+    QVERIFY2(tookMs >= 500 && tookMs < 560, qPrintable(QString::number(tookMs)));
     QCOMPARE(movra.Position(), 25);
 }
 
@@ -406,9 +414,7 @@ void MovraControlTest::effectsShowTheFirstPictureAfterASeek()
     QCOMPARE(movra.Position(), 30); // the status does not wait for the effect
     const QImage during = movra.grab().toImage();
     QTRY_COMPARE_WITH_TIMEOUT(readBarcode(movra.grab().toImage()), 30, kPlaybackTimeoutMs);
-    QTest::qWait(100);
-    const QImage after = movra.grab().toImage();
-    QVERIFY(meanDifference(during, after) > 1.0);
+    QTRY_VERIFY(meanDifference(during, movra.grab().toImage()) > 1.0);
 
     // Playing pictures are never held up by an effect.
     movra.setCommand(Movra::kPlay);

@@ -1,11 +1,11 @@
 // The playback clock against a simulated sound device (its own buffer and latency, no sound
-// server): the picture follows the sound, sound that starts late leaves the picture alone, and a
+// server) on simulated time: the picture follows the sound, sound that starts late leaves the picture alone, and a
 // device that goes away mid-play leaves playback running on the silent clock until the next open
 // finds a device again.
 #include "NullAudioOutput.h"
 #include "Player.h"
 
-#include <QElapsedTimer>
+#include "SimulatedPlayback.h"
 #include <QSignalSpy>
 #include <QTest>
 
@@ -18,6 +18,7 @@ constexpr NullAudioOutput::Device kDevice{40000, 25000};
 
 // Opens simulated devices and keeps the last one, so a test can take it away.
 struct DeviceShelf {
+    const TimeSource& time;
     NullAudioOutput* last = nullptr;
     int opened = 0;
     bool available = true;
@@ -26,7 +27,7 @@ struct DeviceShelf {
         return [this](const SoundFormat& wanted, SoundFeed& feed) -> std::unique_ptr<AudioOutput> {
             if (!available)
                 return nullptr;
-            auto device = std::make_unique<NullAudioOutput>(wanted, feed, kDevice);
+            auto device = std::make_unique<NullAudioOutput>(wanted, feed, kDevice, time);
             last = device.get();
             ++opened;
             return device;
@@ -38,38 +39,44 @@ struct DeviceShelf {
 class SoundClockTest : public QObject {
     Q_OBJECT
 private slots:
+    void initTestCase() { time_ = &useSimulatedPlayback(); }
     void pictureKeepsTimeWithTheDevice();
     void lateSoundLeavesThePictureAtItsStart();
     void lostDeviceLeavesPlaybackRunningAndTheNextOpenFindsOne();
+
+private:
+    SimulatedTime* time_ = nullptr;
 };
 
 void SoundClockTest::pictureKeepsTimeWithTheDevice()
 {
-    DeviceShelf shelf;
+    DeviceShelf shelf{*time_};
     Player player;
     player.setAudioOutputFactory(shelf.factory());
     QCOMPARE(player.open(kToneClip), MediaError::None);
     QVERIFY(player.hasSoundOutput());
+    QVERIFY(player.waitForPicture(10000)); // time stands still while the test is not in the event loop
     QSignalSpy ended(&player, &Player::endReached);
-    QElapsedTimer wall;
-    wall.start();
+    int64_t endedUs = 0;
+    connect(&player, &Player::endReached, this, [&] { endedUs = time_->nowUs(); });
+    const int64_t startUs = time_->nowUs();
     player.play(player.info().durationUs);
     QVERIFY(ended.wait(10000));
-    // Three seconds of media take three seconds (and the device's latency to start), and every
-    // picture is shown on the way.
-    QVERIFY2(std::abs(wall.elapsed() - 3000 - kDevice.latencyUs / 1000) < 150,
-             qPrintable(QString::number(wall.elapsed())));
+    // Three seconds of media take three seconds and the device's latency to start, within a frame,
+    // and every picture is shown on the way.
+    const int64_t tookMs = (endedUs - startUs) / 1000;
+    QVERIFY2(std::abs(tookMs - 3000 - kDevice.latencyUs / 1000) < 40, qPrintable(QString::number(tookMs)));
     QCOMPARE(player.droppedFrames(), 0);
 }
 
 void SoundClockTest::lateSoundLeavesThePictureAtItsStart()
 {
-    DeviceShelf shelf;
+    DeviceShelf shelf{*time_};
     Player player;
     player.setAudioOutputFactory(shelf.factory());
     QCOMPARE(player.open(kLateClip), MediaError::None);
     player.play(player.info().durationUs);
-    QTest::qWait(1000);
+    QVERIFY(time_->runFor(1000));
     // A second in, the picture is a second in: not skipped ahead to where the sound begins.
     QVERIFY2(player.currentFrame() >= 20 && player.currentFrame() <= 27,
              qPrintable(QString::number(player.currentFrame())));
@@ -78,17 +85,17 @@ void SoundClockTest::lateSoundLeavesThePictureAtItsStart()
 
 void SoundClockTest::lostDeviceLeavesPlaybackRunningAndTheNextOpenFindsOne()
 {
-    DeviceShelf shelf;
+    DeviceShelf shelf{*time_};
     Player player;
     player.setAudioOutputFactory(shelf.factory());
     QCOMPARE(player.open(kToneClip), MediaError::None);
     QSignalSpy ended(&player, &Player::endReached);
     player.play(player.info().durationUs);
-    QTest::qWait(800);
+    QVERIFY(time_->runFor(800));
     shelf.available = false;
     shelf.last->loseDevice();
     const int frameAtLoss = player.currentFrame();
-    QTest::qWait(500);
+    QVERIFY(time_->runFor(500));
     QVERIFY(player.isPlaying());
     QVERIFY2(player.currentFrame() > frameAtLoss + 8, qPrintable(QString::number(player.currentFrame() - frameAtLoss)));
     QVERIFY(!player.hasSoundOutput());

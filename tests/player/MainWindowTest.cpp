@@ -14,7 +14,7 @@
 #include "frmInfo.h"
 #include "frmSelectEffect.h"
 
-#include "SimulatedSoundDevice.h"
+#include "SimulatedPlayback.h"
 #include <QAccessible>
 #include <QCheckBox>
 #include <QDialog>
@@ -69,7 +69,7 @@ class MainWindowTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { useSimulatedSoundDevice(); }
+    void initTestCase() { useSimulatedPlayback(); }
     void startsCentredAtItsFixedSize();
     void everyControlSitsAtItsPlace();
     void textsAreShownAsWritten();

@@ -3,7 +3,7 @@
 #include "NumberText.h"
 #include "PlayerWindow.h"
 
-#include "SimulatedSoundDevice.h"
+#include "SimulatedPlayback.h"
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
@@ -47,7 +47,7 @@ class PlaybackTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { useSimulatedSoundDevice(); }
+    void initTestCase() { time_ = &useSimulatedPlayback(); }
     void openAndPlayPollsUntilStoppedAndShowsTheCompletion();
     void pauseHoldsAndResumePlaysOn();
     void stopShowsTheModeAtOnceAndPollingEndsAtTheNextTick();
@@ -63,6 +63,9 @@ private slots:
     void brokenFileShowsTheErrorAndThePlayerStaysUsable();
     void everyPlayableClipOpensAndPlays_data();
     void everyPlayableClipOpensAndPlays();
+
+private:
+    SimulatedTime* time_ = nullptr;
 };
 
 void PlaybackTest::openAndPlayPollsUntilStoppedAndShowsTheCompletion()
@@ -96,9 +99,9 @@ void PlaybackTest::pauseHoldsAndResumePlaysOn()
     QCOMPARE(p.panel("pnlMode"), QStringLiteral("paused"));
     // Polling goes on while paused, and the position holds.
     QVERIFY(p.polling());
-    QTest::qWait(250);
+    QVERIFY(time_->runFor(250));
     const QString held = p.panel("pnlPosition");
-    QTest::qWait(250);
+    QVERIFY(time_->runFor(250));
     QCOMPARE(p.panel("pnlPosition"), held);
     QCOMPARE(p.panel("pnlMode"), QStringLiteral("paused"));
 
@@ -139,7 +142,7 @@ void PlaybackTest::setupEffectsPausesPlaybackForGood()
     QCOMPARE(modeBehindDialog, QStringLiteral("paused"));
     QCOMPARE(p.movra()->Command(), int(Movra::kPause));
     QCOMPARE(p.panel("pnlLastCmd"), QStringLiteral("Open & Play"));
-    QTest::qWait(300);
+    QVERIFY(time_->runFor(300));
     QCOMPARE(p.movra()->Mode(), QStringLiteral("paused"));
     p.click("cmdStop");
 }

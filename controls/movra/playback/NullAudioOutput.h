@@ -1,9 +1,9 @@
 #pragma once
 #include "AudioOutput.h"
 #include "SoundTimeline.h"
+#include "TimeSource.h"
 
 #include <atomic>
-#include <chrono>
 #include <condition_variable>
 #include <mutex>
 #include <thread>
@@ -11,8 +11,8 @@
 
 namespace movra {
 
-// A sound device that plays into nothing at the real-time rate: the silent clock when there is no
-// sound server, and the device tests put in. Like a real one it takes sound on its own thread,
+// A sound device that plays into nothing as its time source runs: the silent clock when there is
+// no sound server, and the device tests put in. Like a real one it takes sound on its own thread,
 // holds a buffer of it and hears each sample a fixed latency after playing it; when the feed runs
 // dry it stalls until more comes.
 class NullAudioOutput : public AudioOutput {
@@ -21,11 +21,11 @@ public:
         int64_t bufferUs = 20000; // sound it takes ahead of the sample it plays
         int64_t latencyUs = 0;    // from playing a sample to hearing it
     };
-    NullAudioOutput(const SoundFormat& format, SoundFeed& feed, Device device);
+    NullAudioOutput(const SoundFormat& format, SoundFeed& feed, Device device, const TimeSource& time);
     ~NullAudioOutput() override;
 
     // A factory that opens these with the given device for every file.
-    static AudioOutputFactory factory(Device device);
+    static AudioOutputFactory factory(Device device, const TimeSource& time);
 
     SoundFormat format() const override { return format_; }
     void play() override;
@@ -39,22 +39,25 @@ public:
     void loseDevice();
 
 private:
-    using Clock = std::chrono::steady_clock;
     void run();
     // Moves the played position on to now; the mutex is held.
-    void advance(Clock::time_point now);
+    void advance();
+    // Fills the device's buffer from the feed; the mutex is held.
+    void takeSound();
     int64_t latencyBytes() const;
 
     const SoundFormat format_;
     SoundFeed& feed_;
     const Device device_;
+    const TimeSource& time_;
+    const int64_t bufferBytes_;
     SoundTimeline timeline_;
     std::mutex mutex_;
     std::condition_variable wake_;
     bool quit_ = false;
     bool playing_ = false;
     double playedBytes_ = 0;
-    Clock::time_point advancedAt_{};
+    int64_t advancedAtUs_ = 0;
     std::atomic<bool> lost_{false};
     std::vector<char> scratch_;
     std::thread thread_;

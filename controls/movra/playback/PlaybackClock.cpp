@@ -5,14 +5,14 @@ namespace movra {
 void PlaybackClock::set(int64_t mediaUs)
 {
     baseUs_ = mediaUs;
-    startedAt_ = Clock::now();
+    startedAtUs_ = time_.nowUs();
 }
 
 void PlaybackClock::start()
 {
     if (running_)
         return;
-    startedAt_ = Clock::now();
+    startedAtUs_ = time_.nowUs();
     running_ = true;
 }
 
@@ -27,7 +27,7 @@ void PlaybackClock::stop()
 void PlaybackClock::setRate(double rate)
 {
     baseUs_ = nowUs();
-    startedAt_ = Clock::now();
+    startedAtUs_ = time_.nowUs();
     rate_ = rate;
 }
 
@@ -35,8 +35,7 @@ int64_t PlaybackClock::nowUs() const
 {
     if (!running_)
         return baseUs_;
-    const auto elapsed = std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - startedAt_);
-    return baseUs_ + int64_t(double(elapsed.count()) * rate_);
+    return baseUs_ + int64_t(double(time_.nowUs() - startedAtUs_) * rate_);
 }
 
 } // namespace movra

@@ -1,5 +1,6 @@
 #pragma once
-#include <chrono>
+#include "TimeSource.h"
+
 #include <cstdint>
 
 namespace movra {
@@ -8,6 +9,7 @@ namespace movra {
 // sound it is nudged, a little at every picture, onto the time of the sample being heard.
 class PlaybackClock {
 public:
+    explicit PlaybackClock(const TimeSource& time) : time_(time) {}
     void set(int64_t mediaUs);
     void start();
     void stop();
@@ -17,9 +19,9 @@ public:
     int64_t nowUs() const;
 
 private:
-    using Clock = std::chrono::steady_clock;
+    const TimeSource& time_;
     int64_t baseUs_ = 0;
-    Clock::time_point startedAt_{};
+    int64_t startedAtUs_ = 0;
     double rate_ = 1.0;
     bool running_ = false;
 };

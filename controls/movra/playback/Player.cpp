@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
+#include <cmath>
 
 namespace movra {
 namespace {
@@ -24,20 +25,18 @@ constexpr int64_t kStarvedRecheckUs = 5000;
 constexpr double kFollowFraction = 0.2;
 // At play the clock waits for the sound to start moving; a device that does not start within
 // this is not waited for longer.
-constexpr std::chrono::milliseconds kSoundStartWait{300};
+constexpr int64_t kSoundStartWaitUs = 300000;
 // How often the clock looks at the sound while it waits for it to start.
-constexpr int kAwaitSoundRecheckMs = 2;
-// The silent stand-in for a sound device: it plays nothing, at the real-time rate.
+constexpr int64_t kAwaitSoundRecheckUs = 2000;
+// The silent stand-in for a sound device: it plays nothing, as time runs.
 constexpr NullAudioOutput::Device kSilentDevice{20000, 0};
 } // namespace
 
-Player::Player(QObject* parent) : QObject(parent)
+Player::Player(QObject* parent)
+    : QObject(parent), time_(defaultTimeSource()), clock_(time_), tick_(time_.alarm([this] { presentTick(); }))
 {
     // Damaged files make FFmpeg talk; the control reports errors through its own status instead.
     av_log_set_level(AV_LOG_FATAL);
-    tick_.setSingleShot(true);
-    tick_.setTimerType(Qt::PreciseTimer);
-    connect(&tick_, &QTimer::timeout, this, &Player::presentTick);
 }
 
 Player::~Player()
@@ -128,7 +127,7 @@ void Player::startIndexScan(const QString& path)
 
 void Player::close()
 {
-    tick_.stop();
+    tick_->stop();
     playing_ = false;
     playAfterPicture_ = false;
     picturePending_ = false;
@@ -331,8 +330,8 @@ void Player::startClock()
         soundFromUs_ = audioOutput_->heardUs().value_or(positionUs_);
         audioOutput_->play();
         awaitingSound_ = true;
-        awaitingSince_ = std::chrono::steady_clock::now();
-        tick_.start(0);
+        awaitingSinceUs_ = time_.nowUs();
+        tick_->start(0);
         return;
     }
     clock_.start();
@@ -354,7 +353,7 @@ bool Player::openSoundDevice()
 void Player::useSilentOutput()
 {
     audioOutput_.reset();
-    audioOutput_ = std::make_unique<NullAudioOutput>(soundFormat_, *feed_, kSilentDevice);
+    audioOutput_ = std::make_unique<NullAudioOutput>(soundFormat_, *feed_, kSilentDevice, time_);
     silent_ = true;
     if (playing_ && !playAfterPicture_)
         audioOutput_->play();
@@ -375,7 +374,7 @@ void Player::halt()
     playing_ = false;
     playAfterPicture_ = false;
     awaitingSound_ = false;
-    tick_.stop();
+    tick_->stop();
     clock_.stop();
     clock_.set(positionUs_);
     if (audioOutput_)
@@ -442,7 +441,7 @@ int64_t Player::clockNowUs()
     const std::optional<int64_t> heardUs = audioOutput_->heardUs();
     if (awaitingSound_) {
         const bool started = heardUs && *heardUs > soundFromUs_;
-        if (started || soundEnded() || std::chrono::steady_clock::now() - awaitingSince_ > kSoundStartWait) {
+        if (started || soundEnded() || time_.nowUs() - awaitingSinceUs_ > kSoundStartWaitUs) {
             awaitingSound_ = false;
             clock_.set(started ? *heardUs : positionUs_);
             clock_.start();
@@ -461,7 +460,7 @@ void Player::presentTick()
         return;
     const int64_t now = clockNowUs();
     if (awaitingSound_) {
-        tick_.start(kAwaitSoundRecheckMs);
+        tick_->start(kAwaitSoundRecheckUs);
         return;
     }
     if (now >= endUs_) {
@@ -503,9 +502,9 @@ void Player::presentTick()
 
 void Player::scheduleTick(int64_t dueUs, int64_t nowUs)
 {
+    // Rounded up: a tick a microsecond early would find the picture not yet due and go round again.
     const double rate = speedPermille_ / 1000.0;
-    const int64_t waitUs = std::max<int64_t>(int64_t((dueUs - nowUs) / rate), 0);
-    tick_.start(int((waitUs + 999) / 1000));
+    tick_->start(std::max<int64_t>(int64_t(std::ceil(double(dueUs - nowUs) / rate)), 0));
 }
 
 void Player::finishAtEnd()

@@ -3,12 +3,11 @@
 #include "MediaSource.h"
 #include "Pipeline.h"
 #include "PlaybackClock.h"
+#include "TimeSource.h"
 
 #include <QImage>
 #include <QObject>
-#include <QTimer>
 #include <atomic>
-#include <chrono>
 #include <memory>
 #include <thread>
 
@@ -26,6 +25,7 @@ class VideoDecoder;
 // it goes away) a silent output keeps that clock. All calls come from the UI thread and return
 // without waiting for decoding: open and seek set the position at once and the exact picture
 // follows when decoded (frameShown, or pictureFailed), or when converted if the frame cache has it.
+// Playback runs on the time source that was the default when the player was made.
 class Player : public QObject {
     Q_OBJECT
 public:
@@ -121,7 +121,7 @@ private:
     bool silent_ = false;        // the output is the silent stand-in for a device
     bool awaitingSound_ = false; // play started; the clock waits for the sound to move
     int64_t soundFromUs_ = 0;
-    std::chrono::steady_clock::time_point awaitingSince_{};
+    int64_t awaitingSinceUs_ = 0;
     std::unique_ptr<Demuxer> demuxer_;
     std::unique_ptr<VideoDecoder> videoDecoder_;
     std::unique_ptr<AudioDecoder> audioDecoder_;
@@ -132,8 +132,9 @@ private:
     std::shared_ptr<std::atomic<bool>> scanCancelled_;
     std::thread leftovers_; // frees a closed file's threads and decoders
     bool indexing_ = false;
+    TimeSource& time_;
     PlaybackClock clock_;
-    QTimer tick_;
+    std::unique_ptr<Alarm> tick_;
 };
 
 } // namespace movra
