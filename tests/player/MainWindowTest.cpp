@@ -186,14 +186,7 @@ void MainWindowTest::everyControlSitsAtItsPlace()
     };
     PlayerWindow p;
     for (const Place& place : places) {
-        const QWidget* widget = p.find(place.name);
-        const QRect expected = platform::twipsRect(place.left, place.top, place.width, place.height);
-        const QRect actual = widget->geometry();
-        // Within the pixel that rounding twips may move an edge by.
-        const bool near =
-            std::abs(actual.left() - expected.left()) <= 1 && std::abs(actual.top() - expected.top()) <= 1 &&
-            std::abs(actual.right() - expected.right()) <= 1 && std::abs(actual.bottom() - expected.bottom()) <= 1;
-        QVERIFY2(near, place.name);
+        QVERIFY2(placedAt(p.find(place.name), place.left, place.top, place.width, place.height), place.name);
     }
     // The status area is laid out in the client area below the menu bar.
     QCOMPARE(p.find("pnlMode")->parentWidget(), p.window->centralWidget());

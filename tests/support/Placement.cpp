@@ -1,6 +1,7 @@
 #include "Placement.h"
 
 #include "CaptionFit.h"
+#include "Twips.h"
 
 #include <QLabel>
 #include <QMenuBar>
@@ -86,4 +87,12 @@ QStringList layoutFaults(QWidget* window, const std::vector<std::unique_ptr<QWid
         dialog->hide();
     }
     return faults;
+}
+
+bool placedAt(const QWidget* control, double left, double top, double width, double height)
+{
+    const QRect expected = platform::twipsRect(left, top, width, height);
+    const QRect actual = control->geometry();
+    return std::abs(actual.left() - expected.left()) <= 1 && std::abs(actual.top() - expected.top()) <= 1 &&
+           std::abs(actual.right() - expected.right()) <= 1 && std::abs(actual.bottom() - expected.bottom()) <= 1;
 }

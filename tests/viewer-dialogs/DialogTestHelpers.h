@@ -1,5 +1,5 @@
 #pragma once
-#include "Twips.h"
+#include "Placement.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -37,12 +37,6 @@ inline QStringList tabChain(QWidget* first, int count)
 inline void clickMark(QAbstractButton* button)
 {
     QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(6, button->height() / 2));
-}
-
-// Whether a control sits where the layout puts it (twips relative to its parent).
-inline bool placedAt(const QWidget* w, double left, double top, double width, double height)
-{
-    return w->geometry() == platform::twipsRect(left, top, width, height);
 }
 
 // What the next modal message box said, answered with its OK button.
