@@ -2,6 +2,7 @@
 #include "LogoPicturePath.h"
 #include "Pixora.h"
 #include "Textora.h"
+#include "TextoraActivity.h"
 #include "frmAbout.h"
 
 #include "ModalDriver.h"
@@ -36,17 +37,6 @@ Textora* orderText(frmAbout& about) { return about.findChild<Textora*>(QStringLi
 Pixora* logo(frmAbout& about) { return about.findChild<Pixora*>(QStringLiteral("qzAbout")); }
 
 Look lookOf(const Textora& label) { return {label.DisplayColor(), label.TransitionEffect()}; }
-
-bool anythingRunning(const Textora& label)
-{
-    for (const QTimer* timer : label.findChildren<QTimer*>())
-        if (timer->isActive())
-            return true;
-    for (const effects::EffectAnimator* animator : label.findChildren<effects::EffectAnimator*>())
-        if (animator->isRunning())
-            return true;
-    return false;
-}
 
 } // namespace
 

@@ -1,6 +1,7 @@
 #include "Textora.h"
 #include "EffectAnimator.h"
 #include "TextFit.h"
+#include "TextoraActivity.h"
 
 #include <QAccessible>
 #include <QFontMetricsF>
@@ -31,17 +32,6 @@ struct ShownLabel {
         QVERIFY(QTest::qWaitForWindowExposed(&window));
     }
 };
-
-bool anythingRunning(const Textora& label)
-{
-    for (const QTimer* timer : label.findChildren<QTimer*>())
-        if (timer->isActive())
-            return true;
-    for (const effects::EffectAnimator* animator : label.findChildren<effects::EffectAnimator*>())
-        if (animator->isRunning())
-            return true;
-    return false;
-}
 
 int pixelsNear(const QImage& image, QColor colour)
 {
