@@ -66,7 +66,7 @@ void SimulatedTime::moveTo(int64_t targetUs)
                 next = alarm;
         if (!next)
             break;
-        nowUs_ = std::max(nowUs(), *next->dueUs);
+        nowUs_ = *next->dueUs; // never behind: time does not pass an alarm that has not rung
         next->dueUs.reset();
         next->ring();
     }
