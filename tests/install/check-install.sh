@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Installs the build into a temporary DESTDIR under a prefix of its own and checks what a user and a packager get.
-# Usage: check-install.sh BUILD_DIR (everything the install needs already built).
+# Usage: check-install.sh BUILD_DIR CMAKE CPACK (everything the install needs already built).
 set -euo pipefail
 build=$(realpath "$1")
+cmake=$2
+cpack=$3
 work=$(mktemp -d)
 started=()
 cleanup() {
@@ -31,7 +33,7 @@ wait_for() {
 
 # A prefix no default would give: nothing installed may depend on where it lands.
 prefix=/opt/lumora-install-test
-DESTDIR=$work/root cmake --install "$build" --prefix "$prefix" >/dev/null
+DESTDIR=$work/root "$cmake" --install "$build" --prefix "$prefix" >/dev/null
 root=$work/root$prefix
 
 # --- Layout: the programs beside their Media folder, the launchers and tools on the PATH, nothing else there ---
@@ -79,6 +81,7 @@ vantor_running() { [ "$(realpath "/proc/$vantor_pid/exe" 2>/dev/null)" = "$root/
 if wait_for vantor_running; then
   [ -s "$(dirname "$(realpath "/proc/$vantor_pid/exe")")/../../Media/LUMRA.BMP" ] ||
     fail "vantor does not see its logo at ../../Media/LUMRA.BMP from its folder"
+  kill -0 "$vantor_pid" 2>/dev/null || fail "vantor did not keep running"
 else
   fail "vantor did not start from its launcher"
   cat "$work/vantor.out" >&2
@@ -103,7 +106,7 @@ for entry in "${desktop_files[@]}"; do
 done
 
 # --- The Debian package: named lumora, dependencies computed, the same layout under /usr ---
-cpack --config "$build/CPackConfig.cmake" -B "$work/package" >"$work/cpack.out" 2>&1 || { fail "cpack"; cat "$work/cpack.out" >&2; }
+"$cpack" --config "$build/CPackConfig.cmake" -B "$work/package" >"$work/cpack.out" 2>&1 || { fail "cpack"; cat "$work/cpack.out" >&2; }
 debs=("$work"/package/lumora_*.deb)
 if [ -f "${debs[0]}" ]; then
   deb=${debs[0]}
