@@ -130,6 +130,15 @@ void Player::fillAndStroke(const QRectF& bounds, double strokeLength, qint64 fil
          });
 }
 
+bool Player::chargeFontSize(const QFont& font)
+{
+    if (!fontSizesUsed_.contains(font.key())) {
+        fontSizesUsed_.insert(font.key());
+        budget_.spend(kFontLoadCost);
+    }
+    return !budget_.exhausted();
+}
+
 void Player::drawText(QPointF logicalAt, const QByteArray& text, QByteArrayView advances)
 {
     const bool updateCurrentPosition = dc_.textAlign & 0x01;
@@ -137,15 +146,21 @@ void Player::drawText(QPointF logicalAt, const QByteArray& text, QByteArrayView 
     QFont font = dc_.font.font;
     const double height = dc_.font.height * std::abs(toDevice().m22());
     font.setPixelSize(height ? fontPixelSize(font, height) : 12);
+    if (!chargeFontSize(font))
+        return;
     // A font asked for with a character width is condensed or expanded to it.
     if (dc_.font.width != 0) {
         const double wanted = std::abs(dc_.font.width * toDevice().m11());
         const double natural = QFontMetricsF(font).averageCharWidth();
         if (natural > 0)
             font.setStretch(qBound(1, int(std::lround(wanted / natural * 100)), 4000));
+        if (!chargeFontSize(font))
+            return;
     }
     const QString string = dc_.font.symbol ? symbolText(text) : QString::fromLatin1(text);
     const QFontMetricsF metrics(font);
+    if (!budget_.spend(string.size() * kGlyphLayoutCost))
+        return;
     // Character positions given with the text override the font's own advances.
     const double advanceScale = std::abs(toDevice().m11());
     double width = 0;
@@ -153,8 +168,6 @@ void Player::drawText(QPointF logicalAt, const QByteArray& text, QByteArrayView 
         for (qsizetype i = 0; i < string.size(); ++i)
             width += advanceAt(advances, i) * advanceScale;
     } else {
-        if (!budget_.spend(string.size() * kGlyphLayoutCost))
-            return;
         width = metrics.horizontalAdvance(string);
     }
 
@@ -171,10 +184,16 @@ void Player::drawText(QPointF logicalAt, const QByteArray& text, QByteArrayView 
         dy = -metrics.descent();
 
     const QRectF box(dx, dy - metrics.ascent(), width, metrics.height());
+    // Without a background only the letters themselves put ink: the line's leading above
+    // them must not count as drawn, or a picture is shrunk to make room for nothing.
+    const QRectF letters = metrics.tightBoundingRect(string);
+    const QRectF inked =
+        dc_.opaqueBackground ? box : QRectF(box.left(), dy + letters.top(), box.width(), letters.height());
     const QTransform placement = QTransform().translate(at.x(), at.y()).rotate(-dc_.font.escapementTenths / 10.0);
     const qint64 glyphCost =
         kGlyphCost + qint64(std::min(metrics.height(), 1e4) * metrics.height()) * kGlyphCostPerPixel;
-    draw(placement.mapRect(box), string.size() * glyphCost, false, [&](QPainter& p) {
+    // An opaque background is a fill of the whole box, turned with the text.
+    draw(placement.mapRect(inked), string.size() * glyphCost, dc_.opaqueBackground, [&](QPainter& p) {
         p.save();
         p.setTransform(placement, true);
         p.setFont(font);

@@ -35,19 +35,22 @@ QString symbolText(const QByteArray& bytes)
     return text;
 }
 
-QFont textFont(const QString& family, bool symbolCharset)
+QFont textFont(const QString& family, bool symbolCharset, bool bold, bool italic)
 {
     QFont font;
-    font.setStyleHint(QFont::SansSerif);
-    if (symbolCharset) {
-        font.setFamily(QStringLiteral("serif"));
-        font.setStyleHint(QFont::Serif);
-        return font;
+    font.setStyleHint(symbolCharset ? QFont::Serif : QFont::SansSerif);
+    font.setFamily(symbolCharset ? QStringLiteral("serif") : family);
+    font.setWeight(bold ? QFont::Bold : QFont::Normal);
+    font.setItalic(italic);
+    QString found = QFontInfo(font).family();
+    if (!symbolCharset) {
+        const QList<QFontDatabase::WritingSystem> systems = QFontDatabase::writingSystems(found);
+        if (!systems.isEmpty() && !systems.contains(QFontDatabase::Latin)) {
+            font.setFamily(QStringLiteral("sans-serif"));
+            found = QFontInfo(font).family();
+        }
     }
-    font.setFamily(family);
-    const QList<QFontDatabase::WritingSystem> systems = QFontDatabase::writingSystems(QFontInfo(font).family());
-    if (!systems.isEmpty() && !systems.contains(QFontDatabase::Latin))
-        font.setFamily(QStringLiteral("sans-serif"));
+    font.setFamily(found);
     return font;
 }
 
