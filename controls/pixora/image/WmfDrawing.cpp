@@ -192,8 +192,16 @@ void Player::drawText(QPointF logicalAt, const QByteArray& text, QByteArrayView 
     const QTransform placement = QTransform().translate(at.x(), at.y()).rotate(-dc_.font.escapementTenths / 10.0);
     const qint64 glyphCost =
         kGlyphCost + qint64(std::min(metrics.height(), 1e4) * metrics.height()) * kGlyphCostPerPixel;
-    // An opaque background is a fill of the whole box, turned with the text.
-    draw(placement.mapRect(inked), string.size() * glyphCost, dc_.opaqueBackground, [&](QPainter& p) {
+    // An opaque background fills the box, turned with the text: its area, no more than what
+    // of the picture it crosses, and, as for any polygon, its edges on every row they cross
+    // (a long thin box turned across the picture costs far more than its area).
+    qint64 backgroundCost = 0;
+    if (dc_.opaqueBackground) {
+        const QRectF crossed = placement.mapRect(box) & canvas_;
+        backgroundCost = qint64(std::min(box.width() * box.height(), crossed.width() * crossed.height())) +
+                         scanCost(placement.map(QPolygonF(box)), canvas_);
+    }
+    draw(placement.mapRect(inked), string.size() * glyphCost + backgroundCost, false, [&](QPainter& p) {
         p.save();
         p.setTransform(placement, true);
         p.setFont(font);
