@@ -72,8 +72,8 @@ void playClip(const char* name, const MonitorRecorder& recorder)
     const SyncFigures figures = measureSync(flashes, beepOnsets(recorder, since));
     std::printf("  %-28s %2zu beeps: offset median %+5.1f ms, |offset| p95 %4.1f ms, drift %+4.1f ms; "
                 "%d of %d frames shown; CPU %.0f%% of one core\n",
-                name, figures.offsetsMs.size(), figures.medianMs, figures.p95AbsMs, figures.driftMs,
-                painted.count(), frames, cpuPercent);
+                name, figures.offsetsMs.size(), figures.medianMs, figures.p95AbsMs, figures.driftMs, painted.count(),
+                frames, cpuPercent);
 }
 } // namespace
 

@@ -65,7 +65,10 @@ void ConsoleToolTest::answersHelpVersionAndBadUsage()
         QStringList errorsInclude;
     };
     const Case cases[] = {
-        {{"--help"}, 0, {"usage: movra-console [FILE]", ":command N", ":set NAME VALUE", ":wait MS", ":grab OUT.png"}, {}},
+        {{"--help"},
+         0,
+         {"usage: movra-console [FILE]", ":command N", ":set NAME VALUE", ":wait MS", ":grab OUT.png"},
+         {}},
         {{"-h"}, 0, {"usage: movra-console"}, {}},
         {{"--version"}, 0, {"movra-console 4.00\n"}, {}},
         {{"--loop", "clip.avi"}, 2, {}, {"'loop'", "usage: movra-console [FILE]"}},

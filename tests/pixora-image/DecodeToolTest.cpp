@@ -23,8 +23,7 @@ ToolRun runTool(const QStringList& arguments)
     tool.start(QStringLiteral(LUMORA_BIN_DIR "/pixora-decode"), arguments);
     tool.waitForFinished(30000);
     return {tool.exitStatus() == QProcess::NormalExit ? tool.exitCode() : -1,
-            QString::fromUtf8(tool.readAllStandardOutput()).trimmed(),
-            QString::fromUtf8(tool.readAllStandardError())};
+            QString::fromUtf8(tool.readAllStandardOutput()).trimmed(), QString::fromUtf8(tool.readAllStandardError())};
 }
 
 const QString kPicture = QStringLiteral(LUMORA_TESTDATA_DIR "/images/tga/pillow/200x32_rgb_tl_raw.tga");

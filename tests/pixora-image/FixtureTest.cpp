@@ -7,8 +7,8 @@
 #include <QFont>
 #include <QFontMetricsF>
 #include <functional>
-#include <utility>
 #include <gtest/gtest.h>
+#include <utility>
 
 namespace {
 
@@ -115,7 +115,8 @@ const Fixture kFixtures[] = {
      [](const QImage& image) {
          ASSERT_EQ(image.size(), QSize(1056, 816));
          const auto [titleLeft, titleRight] = inkColumns(image, 0, 84);
-         const double titleWidth = boldTextWidth(QStringLiteral("Metafile Companion Test Chart"), 1693 * 1056 / 27940.0);
+         const double titleWidth =
+             boldTextWidth(QStringLiteral("Metafile Companion Test Chart"), 1693 * 1056 / 27940.0);
          EXPECT_NEAR(titleRight - titleLeft + 1, titleWidth, titleWidth * 0.03);
          EXPECT_NEAR((titleLeft + titleRight + 1) / 2.0, 528, 528 * 0.01);
          const auto [labelLeft, labelRight] = inkColumns(image, 150, 185);

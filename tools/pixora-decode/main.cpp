@@ -155,8 +155,8 @@ int main(int argc, char** argv)
     if (result.errorCode != pixora::kImageOk) {
         std::printf("error %d\n", result.errorCode);
         std::fflush(stdout);
-        return tool::workFailed(kName, request->input + QStringLiteral(": ") +
-                                           pixora::imageErrorMessage(result.errorCode));
+        return tool::workFailed(kName,
+                                request->input + QStringLiteral(": ") + pixora::imageErrorMessage(result.errorCode));
     }
     QImage shown = std::move(result.image);
     // An opaque picture's alpha bytes are already 255: read as ARGB32 it is written with an

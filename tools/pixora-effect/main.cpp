@@ -14,15 +14,14 @@ namespace {
 
 constexpr const char* kName = "pixora-effect";
 constexpr const char* kUsage = "usage: pixora-effect --effect E [--grain G] [--progress P] A.png B.png OUT.png\n";
-constexpr const char* kHelp =
-    "usage: pixora-effect --effect E [--grain G] [--progress P] A.png B.png OUT.png\n"
-    "Writes the frame at fraction P of display effect E going from picture A to picture B.\n"
-    "  --effect E      effect number, 0..113\n"
-    "  --grain G       step size in pixels, 1..256 (default 8)\n"
-    "  --progress P    fraction of the effect, 0..1 (default 0.5)\n"
-    "  --help          show this text\n"
-    "  --version       show the version\n"
-    "Exit code 1 when a picture cannot be read or the frame written, 2 on bad usage.\n";
+constexpr const char* kHelp = "usage: pixora-effect --effect E [--grain G] [--progress P] A.png B.png OUT.png\n"
+                              "Writes the frame at fraction P of display effect E going from picture A to picture B.\n"
+                              "  --effect E      effect number, 0..113\n"
+                              "  --grain G       step size in pixels, 1..256 (default 8)\n"
+                              "  --progress P    fraction of the effect, 0..1 (default 0.5)\n"
+                              "  --help          show this text\n"
+                              "  --version       show the version\n"
+                              "Exit code 1 when a picture cannot be read or the frame written, 2 on bad usage.\n";
 
 } // namespace
 

@@ -396,8 +396,9 @@ void Player::playRecord(uint16_t function, QByteArrayView params)
         in.skip(4); // precision, clipping, quality, pitch and family
         const QByteArrayView rest = params.sliced(qMin<qsizetype>(18, params.size()));
         const qsizetype nameEnd = rest.indexOf('\0');
-        font.font = matchedFont(QString::fromLatin1(rest.first(nameEnd < 0 ? qMin<qsizetype>(rest.size(), 32) : nameEnd)),
-                                font.symbol, weight >= 600, italic);
+        font.font =
+            matchedFont(QString::fromLatin1(rest.first(nameEnd < 0 ? qMin<qsizetype>(rest.size(), 32) : nameEnd)),
+                        font.symbol, weight >= 600, italic);
         font.font.setUnderline(underline);
         font.font.setStrikeOut(strikeOut);
         addObject(font);
