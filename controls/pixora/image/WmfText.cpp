@@ -5,6 +5,7 @@
 #include <QFontMetricsF>
 #include <QHash>
 
+#include <algorithm>
 #include <cmath>
 
 namespace pixora::wmf {
@@ -54,7 +55,7 @@ QFont textFont(const QString& family, bool symbolCharset, bool bold, bool italic
     return font;
 }
 
-int fontPixelSize(const QFont& font, double height)
+double emPixels(const QFont& font, double height)
 {
     double pixels = std::abs(height);
     if (height > 0) {
@@ -63,7 +64,7 @@ int fontPixelSize(const QFont& font, double height)
         const QFontMetricsF metrics(probe);
         pixels *= 100.0 / qMax(1.0, metrics.ascent() + metrics.descent());
     }
-    return qBound(1, int(std::lround(pixels)), 4096);
+    return std::clamp(pixels, 1.0, 4096.0);
 }
 
 } // namespace pixora::wmf

@@ -22,7 +22,8 @@ QString symbolText(const QByteArray& bytes);
 QFont textFont(const QString& family, bool symbolCharset, bool bold, bool italic);
 
 // Windows font heights: negative is the character (em) height, positive the cell height,
-// which includes the internal leading. Returns Qt's pixel size for a height in pixels.
-int fontPixelSize(const QFont& font, double height);
+// which includes the internal leading. Returns the em in pixels, from 1 to 4096, for a height
+// in pixels.
+double emPixels(const QFont& font, double height);
 
 } // namespace pixora::wmf
