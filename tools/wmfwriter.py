@@ -20,10 +20,10 @@ def plain(records, objects, max_record=64):
     return _header(body, objects, max_record) + body
 
 
-def placeable(records, width, height, objects, max_record=64):
-    """A placeable metafile of width x height units at 96 units an inch, with its header's checksum."""
+def placeable(records, width, height, objects, max_record=64, units_per_inch=96):
+    """A placeable metafile of width x height units, with its header's checksum."""
     body = b"".join(records) + record(0)
-    head = struct.pack("<IHhhhhHI", 0x9AC6CDD7, 0, 0, 0, width, height, 96, 0)
+    head = struct.pack("<IHhhhhHI", 0x9AC6CDD7, 0, 0, 0, width, height, units_per_inch, 0)
     checksum = 0
     for (word,) in struct.iter_unpack("<H", head):
         checksum ^= word

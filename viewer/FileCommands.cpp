@@ -2,6 +2,7 @@
 
 #include "CommonDialog.h"
 #include "Desktop.h"
+#include "ImageErrorMessage.h"
 #include "Pixora.h"
 #include "Twips.h"
 
@@ -20,19 +21,6 @@ const QString kOpenFilter = QStringLiteral(
     "ALL|*.*|BMP|*.bmp|DIB|*.dib|GIF|*.gif|JPEG|*.jpg;*.jif|PCX|*.pcx|PNG|*.png|RLE|*.rle|TGA|*.tga|TIFF|*.tif|"
     "WMF|*.wmf|WPG|*.wpg");
 
-QString imageErrorMessage(short code)
-{
-    switch (code) {
-    case pixora::kImageFileMissing: return QStringLiteral("Cannot find the image file.");
-    case pixora::kImageUnknownType: return QStringLiteral("The image file type is unknown.");
-    case pixora::kImageMemoryError: return QStringLiteral("A memory error occured,");
-    case pixora::kImageDitherFailed: return QStringLiteral("Cannot dither the image.");
-    case pixora::kImageQuantizeFailed: return QStringLiteral("Cannot quantize the image palette.");
-    case pixora::kImageUnreadable: return QStringLiteral("Cannot read the image file.");
-    case pixora::kImageTooLarge: return QStringLiteral("Cannot allocate memory for the image");
-    default: return QString();
-    }
-}
 } // namespace
 
 void frmPixoDemo::mnuOpen_Click()
@@ -110,7 +98,7 @@ void frmPixoDemo::mnuReload_Click()
 void frmPixoDemo::ReportImageError(short code)
 {
     platform::beep();
-    platform::messageBox(this, imageErrorMessage(code), QStringLiteral("Pixora Error"),
+    platform::messageBox(this, pixora::imageErrorMessage(code), QStringLiteral("Pixora Error"),
                          platform::MessageIcon::Critical);
 }
 

@@ -5,8 +5,11 @@
 #include "PulseAudioOutput.h"
 #include "PulseServer.h"
 #include "SyncFigures.h"
+#include "VideoCorpus.h"
 
 #include <QElapsedTimer>
+#include <QEvent>
+#include <QSet>
 #include <QTest>
 #include <cstdio>
 #include <sys/resource.h>
@@ -19,10 +22,35 @@ double processCpuSeconds()
     return usage.ru_utime.tv_sec + usage.ru_stime.tv_sec + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
 }
 
+// The frames painted, told apart by the index in each one's barcode: the same frame can be
+// handed over again as a new picture (a seek to where playback stands, when the sound device
+// comes back at play), which counting pictures took for one frame more than the clip has.
+class FramesPainted : public QObject {
+public:
+    explicit FramesPainted(Movra& movra) : movra_(movra) { movra_.installEventFilter(this); }
+    int count() const { return int(frames_.size()); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == &movra_ && event->type() == QEvent::Paint) {
+            const QImage picture = movra_.shownFrame();
+            if (const int frame = picture.isNull() ? -1 : readBarcode(picture); frame >= 0)
+                frames_.insert(frame);
+        }
+        return false;
+    }
+
+private:
+    Movra& movra_;
+    QSet<int> frames_;
+};
+
 void playClip(const char* name, const MonitorRecorder& recorder)
 {
     Movra movra;
     FlashWatcher watcher(movra);
+    FramesPainted painted(movra);
     movra.resize(160, 120);
     movra.show();
     movra.setFileName(QStringLiteral(LUMORA_TESTDATA_DIR "/video/") + QLatin1String(name));
@@ -44,8 +72,8 @@ void playClip(const char* name, const MonitorRecorder& recorder)
     const SyncFigures figures = measureSync(flashes, beepOnsets(recorder, since));
     std::printf("  %-28s %2zu beeps: offset median %+5.1f ms, |offset| p95 %4.1f ms, drift %+4.1f ms; "
                 "%d of %d frames shown; CPU %.0f%% of one core\n",
-                name, figures.offsetsMs.size(), figures.medianMs, figures.p95AbsMs, figures.driftMs,
-                watcher.picturesPainted(), frames, cpuPercent);
+                name, figures.offsetsMs.size(), figures.medianMs, figures.p95AbsMs, figures.driftMs, painted.count(),
+                frames, cpuPercent);
 }
 } // namespace
 

@@ -13,6 +13,7 @@ const QString kTool = QStringLiteral(LUMORA_BIN_DIR "/pixora-effect");
 struct Run {
     int exitCode;
     QString errors;
+    QString output;
 };
 
 Run runTool(const QStringList& arguments)
@@ -20,9 +21,10 @@ Run runTool(const QStringList& arguments)
     QProcess process;
     process.start(kTool, arguments);
     if (!process.waitForFinished(30000))
-        return {-1, QStringLiteral("did not finish")};
+        return {-1, QStringLiteral("did not finish"), {}};
     return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
-            QString::fromLocal8Bit(process.readAllStandardError())};
+            QString::fromLocal8Bit(process.readAllStandardError()),
+            QString::fromLocal8Bit(process.readAllStandardOutput())};
 }
 
 QImage gradient(QSize size, bool flip)
@@ -67,6 +69,8 @@ private slots:
         }
     }
 
+    // Bad usage exits 2 naming what is wrong, a picture that cannot be read or a frame that
+    // cannot be written exits 1; neither writes anything.
     void refusesBadInputWithAMessage()
     {
         QTemporaryDir dir;
@@ -77,25 +81,48 @@ private slots:
         file.write("\x89PNG\r\n\x1a\n truncated");
         file.close();
         const QString out = dir.filePath("out.png");
-        const QStringList cases[] = {
-            {a, b, out}, // no effect given
-            {"--effect", "114", a, b, out},
-            {"--effect", "-1", a, b, out},
-            {"--effect", "seven", a, b, out},
-            {"--effect", "1", "--grain", "0", a, b, out},
-            {"--effect", "1", "--grain", "257", a, b, out},
-            {"--effect", "1", "--progress", "1.5", a, b, out},
-            {"--effect", "1", "--progress", "nan", a, b, out},
-            {"--effect", "1", a, b}, // no output named
-            {"--effect", "1", junk, b, out},
-            {"--effect", "1", a, dir.filePath("missing.png"), out},
-            {"--effect", "1", a, b, dir.filePath("no/such/folder/out.png")},
+        struct Case {
+            QStringList arguments;
+            int exitCode;
+            QString named; // a part of the message
         };
-        for (const QStringList& arguments : cases) {
-            const Run run = runTool(arguments);
-            QVERIFY2(run.exitCode == 1, qPrintable(arguments.join(' ')));
+        const Case cases[] = {
+            {{a, b, out}, 2, "--effect"},
+            {{"--effect", "114", a, b, out}, 2, "effect"},
+            {{"--effect", "-1", a, b, out}, 2, "effect"},
+            {{"--effect", "seven", a, b, out}, 2, "effect"},
+            {{"--effect", "1", "--grain", "0", a, b, out}, 2, "grain"},
+            {{"--effect", "1", "--grain", "257", a, b, out}, 2, "grain"},
+            {{"--effect", "1", "--progress", "1.5", a, b, out}, 2, "progress"},
+            {{"--effect", "1", "--progress", "nan", a, b, out}, 2, "progress"},
+            {{"--effect", "1", a, b}, 2, "output"},
+            {{"--effect", "1", "--speed", "2", a, b, out}, 2, "'speed'"},
+            {{"--effect"}, 2, "--effect"},
+            {{"--effect", "1", junk, b, out}, 1, junk},
+            {{"--effect", "1", a, dir.filePath("missing.png"), out}, 1, "missing.png"},
+            {{"--effect", "1", a, b, dir.filePath("no/such/folder/out.png")}, 1, "cannot write"},
+        };
+        for (const Case& c : cases) {
+            const Run run = runTool(c.arguments);
+            QVERIFY2(run.exitCode == c.exitCode, qPrintable(c.arguments.join(' ')));
             QVERIFY2(run.errors.contains("pixora-effect: "), qPrintable(run.errors));
+            QVERIFY2(run.errors.contains(c.named), qPrintable(run.errors));
+            QCOMPARE(run.errors.contains("usage: pixora-effect"), c.exitCode == 2);
             QVERIFY(!QFile::exists(out));
+        }
+    }
+
+    void answersHelpAndVersion()
+    {
+        const struct {
+            QString option;
+            QString shown;
+        } cases[] = {{"--help", "usage: pixora-effect"}, {"-h", "--progress P"}, {"--version", "pixora-effect 4.00\n"}};
+        for (const auto& c : cases) {
+            const Run run = runTool({c.option});
+            QCOMPARE(run.exitCode, 0);
+            QVERIFY2(run.output.contains(c.shown), qPrintable(run.output));
+            QVERIFY2(run.errors.isEmpty(), qPrintable(run.errors));
         }
     }
 };

@@ -10,6 +10,7 @@ class ConsoleToolTest : public QObject {
     Q_OBJECT
 private slots:
     void printsOneStatusLinePerInputLine();
+    void answersHelpVersionAndBadUsage();
 };
 
 void ConsoleToolTest::printsOneStatusLinePerInputLine()
@@ -51,6 +52,44 @@ void ConsoleToolTest::printsOneStatusLinePerInputLine()
     QCOMPARE(field(13, 1), QStringLiteral("15")); // the control refuses the speed
     QCOMPARE(field(14, 1), QStringLiteral("0"));
     QVERIFY(console.readAllStandardError().contains(":set knows"));
+}
+
+// Help (with what the : lines do) and the version exit 0 without reading a line; an unknown
+// option or a second file exits 2, naming the problem, with the usage line.
+void ConsoleToolTest::answersHelpVersionAndBadUsage()
+{
+    struct Case {
+        QStringList arguments;
+        int exitCode;
+        QStringList outputIncludes;
+        QStringList errorsInclude;
+    };
+    const Case cases[] = {
+        {{"--help"},
+         0,
+         {"usage: movra-console [FILE]", ":command N", ":set NAME VALUE", ":wait MS", ":grab OUT.png"},
+         {}},
+        {{"-h"}, 0, {"usage: movra-console"}, {}},
+        {{"--version"}, 0, {"movra-console 4.00\n"}, {}},
+        {{"--loop", "clip.avi"}, 2, {}, {"'loop'", "usage: movra-console [FILE]"}},
+        {{"-x"}, 2, {}, {"'x'", "usage:"}},
+        {{"a.avi", "b.avi"}, 2, {}, {"one file", "usage:"}},
+    };
+    for (const Case& c : cases) {
+        QProcess console;
+        console.start(QStringLiteral(LUMORA_BIN_DIR "/movra-console"), c.arguments);
+        QVERIFY(console.waitForStarted());
+        console.closeWriteChannel();
+        QVERIFY(console.waitForFinished(20000));
+        const QString output = QString::fromUtf8(console.readAllStandardOutput());
+        const QString errors = QString::fromUtf8(console.readAllStandardError());
+        QVERIFY2(console.exitCode() == c.exitCode, qPrintable(c.arguments.join(' ')));
+        for (const QString& part : c.outputIncludes)
+            QVERIFY2(output.contains(part), qPrintable(output));
+        for (const QString& part : c.errorsInclude)
+            QVERIFY2(errors.contains(part), qPrintable(errors));
+        QCOMPARE(errors.isEmpty(), c.exitCode == 0);
+    }
 }
 
 QTEST_GUILESS_MAIN(ConsoleToolTest)

@@ -17,12 +17,13 @@ namespace {
 // rounds a few levels apart.
 // Metafiles are drawn by another renderer with other fonts (it falls back to one sans
 // face for every font): their size must agree (a plain metafile's size is measured from
-// its drawing, so within a third), the picture shrunk fourfold on white must agree on
-// average within 35 levels, and the inked area must be about the same.
+// its drawing, so within a third), what each draws (the other renderer stretches a drawing
+// to fill its frame), shrunk fourfold on white, must agree on average within 35 levels, and
+// the inked area must be about the same.
 const QMap<QString, Tolerance> kToleranceByFormat = {
     {"BMP", {0, 0.0}},   {"DIB", {0, 0.0}},           {"RLE", {0, 0.0}},          {"GIF", {0, 0.0}},
     {"PCX", {0, 0.0}},   {"TGA", {0, 0.0}},           {"PNG", {1, 1.0}},          {"TIFF", {2, 1.5}},
-    {"JPEG", {12, 1.0}}, {"WMF", {255, 35.0, 34, 4}}, {"WPG", {255, 35.0, 1, 4}},
+    {"JPEG", {12, 1.0}}, {"WMF", {255, 35.0, 34, 4, true}}, {"WPG", {255, 35.0, 1, 4}},
 };
 
 class Conformance : public testing::TestWithParam<std::string> {};

@@ -14,6 +14,7 @@ QString errorLine(pixora::ImageError error) { return QStringLiteral("error %1").
 struct ToolRun {
     int exitCode = -1;
     QString output;
+    QString errors;
 };
 
 ToolRun runTool(const QStringList& arguments)
@@ -21,7 +22,8 @@ ToolRun runTool(const QStringList& arguments)
     QProcess tool;
     tool.start(QStringLiteral(LUMORA_BIN_DIR "/pixora-decode"), arguments);
     tool.waitForFinished(30000);
-    return {tool.exitCode(), QString::fromUtf8(tool.readAllStandardOutput()).trimmed()};
+    return {tool.exitStatus() == QProcess::NormalExit ? tool.exitCode() : -1,
+            QString::fromUtf8(tool.readAllStandardOutput()).trimmed(), QString::fromUtf8(tool.readAllStandardError())};
 }
 
 const QString kPicture = QStringLiteral(LUMORA_TESTDATA_DIR "/images/tga/pillow/200x32_rgb_tl_raw.tga");
@@ -87,26 +89,49 @@ TEST(DecodeTool, PaletteAndDitherWorkInAnyOrder)
     EXPECT_NE(paletteFirst, decodeWith({"--palette", "2", "--dither", "1", "IN", "OUT"}));
 }
 
-TEST(DecodeTool, FailedLoadPrintsTheErrorCode)
+// What the tool prints and returns for each kind of command line: help and version (0), a
+// failed load (1: the error code, and the control's message with the file), bad usage (2:
+// what is wrong, named, and the usage line).
+TEST(DecodeTool, AnswersEveryKindOfCommandLine)
 {
     QTemporaryDir folder;
-    const ToolRun missing =
-        runTool({QStringLiteral(LUMORA_TESTDATA_DIR "/images/no-such.bmp"), folder.filePath("x.png")});
-    EXPECT_EQ(missing.exitCode, 1);
-    EXPECT_EQ(missing.output, errorLine(pixora::kImageFileMissing));
-    const ToolRun empty =
-        runTool({QStringLiteral(LUMORA_TESTDATA_DIR "/images/broken/zero-byte/empty.png"), folder.filePath("x.png")});
-    EXPECT_EQ(empty.exitCode, 1);
-    EXPECT_EQ(empty.output, errorLine(pixora::kImageUnknownType));
-}
-
-TEST(DecodeTool, RefusesBadArguments)
-{
-    EXPECT_EQ(runTool({"--rotation", "7", kPicture, "x.png"}).exitCode, 2);
-    EXPECT_EQ(runTool({kPicture}).exitCode, 2);
-    EXPECT_EQ(runTool({"--palette", "3", kPicture, "x.png"}).exitCode, 2);
-    EXPECT_EQ(runTool({"--crop", "10", kPicture, "x.png"}).exitCode, 2);
-    EXPECT_EQ(runTool({"--upside-down", kPicture, "x.png"}).exitCode, 2);
+    const QString out = folder.filePath("x.png");
+    const QString missing = QStringLiteral(LUMORA_TESTDATA_DIR "/images/no-such.bmp");
+    const QString empty = QStringLiteral(LUMORA_TESTDATA_DIR "/images/broken/zero-byte/empty.png");
+    struct Case {
+        QStringList arguments;
+        int exitCode;
+        QString output;            // all of standard output, or, starting with "...", a part of it
+        QStringList errorsInclude; // parts of standard error
+    };
+    const Case cases[] = {
+        {{"--help"}, 0, "...usage: pixora-decode", {}},
+        {{"-h"}, 0, "...--rotation N", {}},
+        {{"--version"}, 0, "pixora-decode 4.00", {}},
+        {{missing, out}, 1, errorLine(pixora::kImageFileMissing), {missing + ": Cannot find the image file."}},
+        {{empty, out}, 1, errorLine(pixora::kImageUnknownType), {empty + ": The image file type is unknown."}},
+        {{kPicture, folder.filePath("no/such/folder/x.png")}, 1, "", {"cannot write"}},
+        {{"--upside-down", kPicture, out}, 2, "", {"'upside-down'", "usage: pixora-decode"}},
+        {{"--rotation", "7", kPicture, out}, 2, "", {"--rotation", "usage:"}},
+        {{"--rotation"}, 2, "", {"--rotation", "usage:"}},
+        {{kPicture}, 2, "", {"input and an output", "usage:"}},
+        {{}, 2, "", {"usage:"}},
+        {{"--palette", "3", kPicture, out}, 2, "", {"--palette"}},
+        {{"--dither", "x", kPicture, out}, 2, "", {"--dither"}},
+        {{"--crop", "10", kPicture, out}, 2, "", {"--crop"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments.join(' ').toStdString());
+        const ToolRun run = runTool(c.arguments);
+        EXPECT_EQ(run.exitCode, c.exitCode);
+        if (c.output.startsWith("..."))
+            EXPECT_TRUE(run.output.contains(c.output.mid(3))) << run.output.toStdString();
+        else
+            EXPECT_EQ(run.output, c.output);
+        for (const QString& part : c.errorsInclude)
+            EXPECT_TRUE(run.errors.contains(part)) << run.errors.toStdString();
+        EXPECT_EQ(run.exitCode == 0, run.errors.isEmpty()) << run.errors.toStdString();
+    }
 }
 
 } // namespace

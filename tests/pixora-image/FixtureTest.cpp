@@ -4,8 +4,11 @@
 
 #include <QColor>
 #include <QFile>
+#include <QFont>
+#include <QFontMetricsF>
 #include <functional>
 #include <gtest/gtest.h>
+#include <utility>
 
 namespace {
 
@@ -33,6 +36,30 @@ int inkHeight(const QImage& image, int left, int right)
                 bottom = qMax(bottom, y);
             }
     return bottom - top + 1;
+}
+
+// The first and last columns with dark ink in the rows [top, bottom).
+std::pair<int, int> inkColumns(const QImage& image, int top, int bottom)
+{
+    int left = image.width();
+    int right = -1;
+    for (int y = top; y < bottom; ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (qAlpha(image.pixel(x, y)) > 128 && qGray(image.pixel(x, y)) < 128) {
+                left = qMin(left, x);
+                right = qMax(right, x);
+            }
+    return {left, right};
+}
+
+// How wide the letters of text are in Arial Bold (or its metric twin) at an em of emPixels,
+// by the font's own outlines.
+double boldTextWidth(const QString& text, double emPixels)
+{
+    QFont font(QStringLiteral("Arial"));
+    font.setBold(true);
+    font.setPixelSize(100);
+    return QFontMetricsF(font).tightBoundingRect(text).width() * emPixels / 100;
 }
 
 const Fixture kFixtures[] = {
@@ -81,6 +108,21 @@ const Fixture kFixtures[] = {
          EXPECT_NEAR(inkHeight(image, 5, 100), 72, 5);
          EXPECT_NEAR(inkHeight(image, 100, 200), 62, 5);
          EXPECT_GT(inkHeight(image, 200, 295), 60);
+     }},
+    // Units of 0.01 mm, 0.0378 pixels each: a title of em 64 pixels, centred, and a label of em 26.65 above their
+    // baselines (y 84 and 185). Both were drawn 15 % larger: the drawing was stretched to fill the page.
+    {"wmf-text-at-mapped-font-height.wmf", pixora::kImageOk,
+     [](const QImage& image) {
+         ASSERT_EQ(image.size(), QSize(1056, 816));
+         const auto [titleLeft, titleRight] = inkColumns(image, 0, 84);
+         const double titleWidth =
+             boldTextWidth(QStringLiteral("Metafile Companion Test Chart"), 1693 * 1056 / 27940.0);
+         EXPECT_NEAR(titleRight - titleLeft + 1, titleWidth, titleWidth * 0.03);
+         EXPECT_NEAR((titleLeft + titleRight + 1) / 2.0, 528, 528 * 0.01);
+         const auto [labelLeft, labelRight] = inkColumns(image, 150, 185);
+         const double labelWidth = boldTextWidth(QStringLiteral("Objects"), 705 * 1056 / 27940.0);
+         EXPECT_NEAR(labelRight - labelLeft + 1, labelWidth, labelWidth * 0.03);
+         EXPECT_NEAR(labelLeft, 1857 * 1056 / 27940.0, 3);
      }},
     {"wmf-plain-himetric-inch-square.wmf", pixora::kImageOk,
      [](const QImage& image) {

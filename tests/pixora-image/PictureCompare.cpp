@@ -35,6 +35,19 @@ qint64 inkedPixels(const QImage& flat)
     return count;
 }
 
+// The smallest rectangle holding every pixel that is not fully transparent.
+QImage drawnPart(const QImage& image)
+{
+    QRect drawn;
+    for (int y = 0; y < image.height(); ++y) {
+        const auto* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        for (int x = 0; x < image.width(); ++x)
+            if (qAlpha(row[x]) > 0)
+                drawn |= QRect(x, y, 1, 1);
+    }
+    return drawn.isEmpty() ? image : image.copy(drawn);
+}
+
 } // namespace
 
 QString comparePictures(const QImage& actualIn, const QImage& referenceIn, const Tolerance& tolerance)
@@ -48,6 +61,10 @@ QString comparePictures(const QImage& actualIn, const QImage& referenceIn, const
             .arg(referenceIn.height());
     QImage actual = actualIn.convertToFormat(QImage::Format_ARGB32);
     QImage reference = referenceIn.convertToFormat(QImage::Format_ARGB32);
+    if (tolerance.drawnPartOnly) {
+        actual = drawnPart(actual);
+        reference = drawnPart(reference);
+    }
     if (tolerance.blurFactor > 1) {
         const QSize small = (reference.size() / tolerance.blurFactor).expandedTo(QSize(1, 1));
         actual = flattenedAndShrunk(actual, small);

@@ -75,6 +75,8 @@ private:
 };
 
 constexpr uint16_t kSaveDc = 0x001E;
+constexpr uint16_t kDeleteObject = 0x01F0;
+constexpr uint16_t kCreateFontIndirect = 0x02FB;
 constexpr uint16_t kSelectClipRegion = 0x012C;
 constexpr uint16_t kSelectObject = 0x012D;
 constexpr uint16_t kDibCreatePatternBrush = 0x0142;
@@ -127,9 +129,27 @@ void stretchDib(Metafile& wmf, const QByteArray& dib, int width, int height, int
     wmf.record(kStretchDib, params + dib);
 }
 
+// A font record: character height, escapement in tenths of a degree, face name.
+QByteArray font(int height, int escapementTenths, const QByteArray& face)
+{
+    QByteArray name = face + '\0';
+    if (name.size() % 2)
+        name += '\0';
+    return Metafile::words({-height, 0, escapementTenths, escapementTenths, 400, 0, 0, 0, 0}) + name;
+}
+
+// Text of two letters placed far apart, so the box behind them is long.
+QByteArray spreadText(int x, int y, int advance)
+{
+    return Metafile::words({y, x, 2, 0}) + QByteArray("ab") + Metafile::words({advance, advance});
+}
+
 struct WorkBomb {
     const char* name;
     std::function<QByteArray()> make;
+    // Bombs whose work the budget must count: they end as too large, not with a picture
+    // after all the work they ask for.
+    bool budgetRunsOut = false;
 };
 
 const WorkBomb kWorkBombs[] = {
@@ -237,6 +257,30 @@ const WorkBomb kWorkBombs[] = {
          wmf.record(kRectangle, Metafile::words({1000, 1000, 0, 0}));
          return wmf.plain();
      }},
+    // The box behind opaque text turned 45 degrees crosses the whole picture however small the letters are.
+    {"FiftyThousandOpaqueTextsTurnedAcrossThePicture",
+     [] {
+         Metafile wmf;
+         wmf.record(kCreateFontIndirect, font(10, 450, "Arial"));
+         wmf.record(kSelectObject, Metafile::words({0}));
+         for (int i = 0; i < 50000; ++i)
+             wmf.record(kExtTextOut, spreadText(0, 4096, 16000));
+         return wmf.placeable(4096, 4096);
+     },
+     true},
+    // Every face name is a new match against the font database.
+    {"TenThousandTextsEachInANewFace",
+     [] {
+         Metafile wmf;
+         for (int i = 0; i < 10000; ++i) {
+             wmf.record(kCreateFontIndirect, font(20, 0, "Face" + QByteArray::number(i)));
+             wmf.record(kSelectObject, Metafile::words({0}));
+             wmf.record(kExtTextOut, spreadText(10, 100, 10));
+             wmf.record(kDeleteObject, Metafile::words({0}));
+         }
+         return wmf.placeable(1000, 1000);
+     },
+     true},
 };
 
 void PrintTo(const WorkBomb& bomb, std::ostream* out) { *out << bomb.name; }
@@ -246,7 +290,11 @@ class WmfWorkBomb : public testing::TestWithParam<WorkBomb> {};
 TEST_P(WmfWorkBomb, EndsWithAPictureOrTheTooLargeError)
 {
     const pixora::DecodeResult result = pixora::decodeWmf(GetParam().make());
-    EXPECT_TRUE(result.errorCode == pixora::kImageOk || result.errorCode == pixora::kImageTooLarge) << result.errorCode;
+    if (GetParam().budgetRunsOut)
+        EXPECT_EQ(result.errorCode, pixora::kImageTooLarge);
+    else
+        EXPECT_TRUE(result.errorCode == pixora::kImageOk || result.errorCode == pixora::kImageTooLarge)
+            << result.errorCode;
     EXPECT_EQ(result.image.isNull(), result.errorCode != pixora::kImageOk);
 }
 

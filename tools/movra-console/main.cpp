@@ -1,12 +1,14 @@
-// movra-console [FILE]: drives the video control from standard input, without a screen.
+// movra-console [--help] [--version] [FILE]: drives the video control from standard input, without a screen.
 // A plain line is a media command string; a line starting with ':' is a tool command. After
 // every line one tab-separated status line is printed:
 // ReturnString, ErrorCode, ErrorMessage, Mode, Position, Length.
 // For a tool line, ErrorCode and ErrorMessage tell how that line went: the control's error when the
 // line ran a command, had a setting refused or saw playback fail; 0 and nothing otherwise.
+#include "CommandLine.h"
 #include "Movra.h"
 
 #include <QApplication>
+#include <QCommandLineParser>
 #include <QEventLoop>
 #include <QMetaProperty>
 #include <QTimer>
@@ -16,6 +18,9 @@
 #include <string>
 
 namespace {
+
+constexpr const char* kName = "movra-console";
+constexpr const char* kUsage = "usage: movra-console [FILE]\n";
 
 const QStringList kSettableProperties{"FileName",   "DeviceType", "From",   "To",       "TimeFormat", "Speed",
                                       "WaveVolume", "Mute",       "Repeat", "AutoPlay", "Notify"};
@@ -111,12 +116,50 @@ QString runToolCommand(Movra& movra, const QString& line, bool& controlErrorIsOu
     return {};
 }
 
+QString helpText()
+{
+    return QStringLiteral(
+               "usage: movra-console [FILE]\n"
+               "Hosts the video control without a screen and reads lines from standard input. After every line\n"
+               "it prints ReturnString, ErrorCode, ErrorMessage, Mode, Position and Length, tab-separated.\n"
+               "  FILE              the control's FileName before the first line\n"
+               "  a plain line      a media command string: open, play from 10 to 20, status mode, ...\n"
+               "  :command N        writes command code N to Command\n"
+               "  :set NAME VALUE   sets a property, one of: %1\n"
+               "  :wait MS          lets playback run for MS milliseconds\n"
+               "  :grab OUT.png     saves the frame shown, first waiting for the picture the last command\n"
+               "                    asked for (a seek's picture follows its status)\n"
+               "For a : line the error columns tell how that line went: 0 unless it ran a command, had a\n"
+               "setting refused or saw playback fail; a mistake in the line itself is named on standard error.\n"
+               "It exits 0 at the end of the input.\n"
+               "  --help            show this text\n"
+               "  --version         show the version\n")
+        .arg(kSettableProperties.join(u' '));
+}
+
 QString oneLine(QString text) { return text.replace(u'\t', u' ').replace(u'\n', u' '); }
 
 } // namespace
 
 int main(int argc, char* argv[])
 {
+    // Read before Qt's application object exists, which would take options such as -reverse.
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments.append(QString::fromLocal8Bit(argv[i]));
+    QCommandLineParser parser;
+    const QCommandLineOption helpOption(QStringList{"h", "help"});
+    const QCommandLineOption versionOption("version");
+    parser.addOptions({helpOption, versionOption});
+    if (!parser.parse(arguments))
+        return tool::badUsage(kName, parser.errorText(), kUsage);
+    if (parser.isSet(helpOption))
+        return tool::showHelp(qPrintable(helpText()));
+    if (parser.isSet(versionOption))
+        return tool::showVersion(kName);
+    if (parser.positionalArguments().size() > 1)
+        return tool::badUsage(kName, QStringLiteral("one file at most"), kUsage);
+
     qputenv("QT_QPA_PLATFORM", "offscreen");
     // Qt would take a file named like one of its options (-reverse, -style) for itself.
     int qtArgumentCount = 1;
@@ -124,8 +167,8 @@ int main(int argc, char* argv[])
     Movra movra;
     movra.resize(320, 240);
     movra.show();
-    if (argc > 1) {
-        const QString fileName = QString::fromLocal8Bit(argv[1]);
+    if (!parser.positionalArguments().isEmpty()) {
+        const QString fileName = parser.positionalArguments().constFirst();
         movra.setFileName(fileName);
         setDeviceTypeFromName(movra, fileName);
     }

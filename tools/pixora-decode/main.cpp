@@ -1,6 +1,8 @@
 // pixora-decode [--flip] [--reverse] [--rotation N] [--crop X,Y] [--palette N] [--dither N] INPUT OUTPUT.png
 // Loads a picture through the image control's own pipeline and writes it as RGBA PNG (a palette PNG when the
 // colours were reduced), so tests and benches see exactly what the control shows.
+#include "CommandLine.h"
+#include "ImageErrorMessage.h"
 #include "PicturePipeline.h"
 
 #include <QCommandLineParser>
@@ -19,15 +21,25 @@ namespace {
 // megapixels at the default level takes far longer than loading it.
 constexpr int kPngQuality = 80;
 
+constexpr const char* kName = "pixora-decode";
 constexpr const char* kUsage =
     "usage: pixora-decode [--flip] [--reverse] [--rotation N] [--crop X,Y] [--palette N] [--dither N] "
     "INPUT OUTPUT.png\n";
-
-int usage()
-{
-    std::fputs(kUsage, stderr);
-    return 2;
-}
+constexpr const char* kHelp =
+    "usage: pixora-decode [--flip] [--reverse] [--rotation N] [--crop X,Y] [--palette N] [--dither N] "
+    "INPUT OUTPUT.png\n"
+    "Loads a picture through the image control's own load pipeline and writes it as PNG (RGBA, or the\n"
+    "reduced palette when a palette type is given). Options and files may come in any order.\n"
+    "  --flip          turn the picture upside down\n"
+    "  --reverse       mirror it left to right\n"
+    "  --rotation N    quarter turns clockwise, 0..3\n"
+    "  --crop X,Y      keep this column and row and what lies right of and below them\n"
+    "  --palette N     reduce the colours: 0 optimised, 1 fixed, 2 grey\n"
+    "  --dither N      with a palette: 0 none, 1 Floyd-Steinberg, 2 ordered\n"
+    "  --help          show this text\n"
+    "  --version       show the version\n"
+    "A failed load prints \"error N\" (the control's error code), and on standard error the control's\n"
+    "message and the file; exit code 1. Bad usage: exit code 2.\n";
 
 // A whole number from first to last, or nothing.
 std::optional<int> numberIn(const QString& text, int first, int last)
@@ -43,20 +55,41 @@ struct Request {
     QString output;
 };
 
-std::optional<Request> readRequest(const QStringList& arguments)
+// What the command line asks for: a picture to decode, help, the version, or a mistake.
+struct Reading {
+    std::optional<Request> request;
+    bool help = false;
+    bool version = false;
+    QString problem;
+};
+
+Reading readRequest(const QStringList& arguments)
 {
     QCommandLineParser parser;
     // "-reverse" reads as the word, not as the letters r, e, v, ...
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
-    const QCommandLineOption flip("flip", "Turn the picture upside down.");
-    const QCommandLineOption reverse("reverse", "Mirror the picture left to right.");
-    const QCommandLineOption rotation("rotation", "Quarter turns clockwise, 0..3.", "N", "0");
-    const QCommandLineOption crop("crop", "Keep this column and row and what lies right of and below them.", "X,Y");
-    const QCommandLineOption palette("palette", "Reduce the colours: 0 optimised, 1 fixed, 2 grey.", "N");
-    const QCommandLineOption dither("dither", "With a palette: 0 none, 1 Floyd-Steinberg, 2 ordered.", "N", "0");
-    parser.addOptions({flip, reverse, rotation, crop, palette, dither});
-    if (!parser.parse(arguments) || parser.positionalArguments().size() != 2)
-        return std::nullopt;
+    const QCommandLineOption flip("flip");
+    const QCommandLineOption reverse("reverse");
+    const QCommandLineOption rotation("rotation", {}, "N", "0");
+    const QCommandLineOption crop("crop", {}, "X,Y");
+    const QCommandLineOption palette("palette", {}, "N");
+    const QCommandLineOption dither("dither", {}, "N", "0");
+    const QCommandLineOption help(QStringList{"h", "help"});
+    const QCommandLineOption version("version");
+    parser.addOptions({flip, reverse, rotation, crop, palette, dither, help, version});
+    Reading reading;
+    if (!parser.parse(arguments)) {
+        reading.problem = parser.errorText();
+        return reading;
+    }
+    reading.help = parser.isSet(help);
+    reading.version = parser.isSet(version);
+    if (reading.help || reading.version)
+        return reading;
+    if (parser.positionalArguments().size() != 2) {
+        reading.problem = QStringLiteral("an input and an output file are needed");
+        return reading;
+    }
 
     Request request;
     pixora::LoadSettings& settings = request.settings;
@@ -64,14 +97,18 @@ std::optional<Request> readRequest(const QStringList& arguments)
     settings.reverse = parser.isSet(reverse);
     const std::optional<int> turns = numberIn(parser.value(rotation), 0, 3);
     const std::optional<int> ditherType = numberIn(parser.value(dither), 0, 2);
-    if (!turns || !ditherType)
-        return std::nullopt;
+    if (!turns || !ditherType) {
+        reading.problem = !turns ? QStringLiteral("--rotation takes 0 to 3") : QStringLiteral("--dither takes 0 to 2");
+        return reading;
+    }
     settings.rotation = *turns;
     settings.ditherType = *ditherType;
     if (parser.isSet(palette)) {
         const std::optional<int> paletteType = numberIn(parser.value(palette), 0, 2);
-        if (!paletteType)
-            return std::nullopt;
+        if (!paletteType) {
+            reading.problem = QStringLiteral("--palette takes 0 to 2");
+            return reading;
+        }
         settings.paletteType = *paletteType;
     }
     if (parser.isSet(crop)) {
@@ -79,14 +116,17 @@ std::optional<Request> readRequest(const QStringList& arguments)
         const QStringList xy = parser.value(crop).split(',');
         const std::optional<int> x = xy.size() == 2 ? numberIn(xy[0], INT_MIN, INT_MAX) : std::nullopt;
         const std::optional<int> y = xy.size() == 2 ? numberIn(xy[1], INT_MIN, INT_MAX) : std::nullopt;
-        if (!x || !y)
-            return std::nullopt;
+        if (!x || !y) {
+            reading.problem = QStringLiteral("--crop takes a column and a row, X,Y");
+            return reading;
+        }
         settings.cropX = *x;
         settings.cropY = *y;
     }
     request.input = parser.positionalArguments()[0];
     request.output = parser.positionalArguments()[1];
-    return request;
+    reading.request = request;
+    return reading;
 }
 
 } // namespace
@@ -98,9 +138,14 @@ int main(int argc, char** argv)
     QStringList arguments;
     for (int i = 0; i < argc; ++i)
         arguments.append(QString::fromLocal8Bit(argv[i]));
-    const std::optional<Request> request = readRequest(arguments);
-    if (!request)
-        return usage();
+    const Reading reading = readRequest(arguments);
+    if (reading.help)
+        return tool::showHelp(kHelp);
+    if (reading.version)
+        return tool::showVersion(kName);
+    if (!reading.request)
+        return tool::badUsage(kName, reading.problem, kUsage);
+    const Request* request = &*reading.request;
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen"); // nothing is shown; no display is needed
     int qtArgumentCount = 1;
@@ -109,7 +154,9 @@ int main(int argc, char** argv)
     pixora::DecodeResult result = pixora::loadPicture(request->input, request->settings);
     if (result.errorCode != pixora::kImageOk) {
         std::printf("error %d\n", result.errorCode);
-        return 1;
+        std::fflush(stdout);
+        return tool::workFailed(kName,
+                                request->input + QStringLiteral(": ") + pixora::imageErrorMessage(result.errorCode));
     }
     QImage shown = std::move(result.image);
     // An opaque picture's alpha bytes are already 255: read as ARGB32 it is written with an
@@ -118,9 +165,7 @@ int main(int argc, char** argv)
         shown.reinterpretAsFormat(QImage::Format_ARGB32);
     QImageWriter writer(request->output, "png");
     writer.setQuality(kPngQuality);
-    if (!writer.write(shown)) {
-        std::fprintf(stderr, "pixora-decode: cannot write %s\n", qPrintable(request->output));
-        return 1;
-    }
+    if (!writer.write(shown))
+        return tool::workFailed(kName, QStringLiteral("cannot write ") + request->output);
     return 0;
 }

@@ -6,6 +6,7 @@
 
 #include <QPainter>
 
+#include <algorithm>
 #include <cmath>
 
 namespace pixora {
@@ -31,6 +32,18 @@ constexpr double kMaxSidePixels = 4096;
 double fitScale(QSizeF size, double maxSidePixels = kMaxSidePixels)
 {
     return std::min({1.0, maxSidePixels / std::max(size.width(), 1.0), maxSidePixels / std::max(size.height(), 1.0)});
+}
+
+// Where to map the frame so that a drawing that spills over its declared bounds (they are
+// sometimes offset from the drawing) is moved, and if larger than the frame shrunk
+// evenly, into it rather than cut off.
+QRectF movedInside(const QRectF& frame, const QRectF& drawn)
+{
+    const double scale = std::min({1.0, frame.width() / drawn.width(), frame.height() / drawn.height()});
+    const QRectF scaled(drawn.topLeft() * scale, drawn.size() * scale);
+    const double dx = std::clamp(scaled.left(), 0.0, frame.width() - scaled.width()) - scaled.left();
+    const double dy = std::clamp(scaled.top(), 0.0, frame.height() - scaled.height()) - scaled.top();
+    return QRectF(dx, dy, frame.width() * scale, frame.height() * scale);
 }
 
 struct Header {
@@ -142,15 +155,13 @@ DecodeResult decodeWmf(QByteArrayView data)
         if (int code = checkPixelBudget(size.width(), size.height()); code != kImageOk)
             return decodeFailure(code);
         const QRectF frame(QPointF(0, 0), size);
-        // The drawing's own extent fills the frame, as in metafile viewers built on libwmf:
-        // nothing that spills over the declared frame is cut off.
+        // The declared bounds fill the frame, so a unit is the same size for shapes and font
+        // heights alike: a drawing is not stretched to fill the frame, which would make it,
+        // text included, larger than the header says.
         const std::optional<QRectF> drawn = measure(records, {frame, h.bounds, h.objectCount, {}}, budget, error);
         if (!drawn)
             return decodeFailure(error);
-        const QRectF shown = drawn->isEmpty() ? frame : *drawn;
-        const double sx = frame.width() / shown.width();
-        const double sy = frame.height() / shown.height();
-        const QRectF fitted(-shown.left() * sx, -shown.top() * sy, frame.width() * sx, frame.height() * sy);
+        const QRectF fitted = drawn->isEmpty() ? frame : movedInside(frame, *drawn);
         return render(records, {fitted, h.bounds, h.objectCount, {}}, size, budget);
     }
 

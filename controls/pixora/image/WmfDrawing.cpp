@@ -130,31 +130,49 @@ void Player::fillAndStroke(const QRectF& bounds, double strokeLength, qint64 fil
          });
 }
 
+bool Player::chargeFontSize(const QFont& font)
+{
+    if (!fontSizesUsed_.contains(font.key())) {
+        fontSizesUsed_.insert(font.key());
+        budget_.spend(kFontLoadCost);
+    }
+    return !budget_.exhausted();
+}
+
 void Player::drawText(QPointF logicalAt, const QByteArray& text, QByteArrayView advances)
 {
     const bool updateCurrentPosition = dc_.textAlign & 0x01;
     const QPointF at = toDevice().map(updateCurrentPosition ? dc_.position : logicalAt);
     QFont font = dc_.font.font;
     const double height = dc_.font.height * std::abs(toDevice().m22());
-    font.setPixelSize(height ? fontPixelSize(font, height) : 12);
+    // Qt sizes fonts in whole pixels: the text is laid out at the nearest and drawn scaled by
+    // what is left, so an em of 26.65 pixels is not drawn as 27 (2 % wider). Lengths below are
+    // in the font's pixels; the placement scales them onto the device.
+    const double em = height ? emPixels(font, height) : 12;
+    font.setPixelSize(qBound(1, int(std::lround(em)), 4096));
+    const double scale = em / font.pixelSize();
+    if (!chargeFontSize(font))
+        return;
     // A font asked for with a character width is condensed or expanded to it.
     if (dc_.font.width != 0) {
-        const double wanted = std::abs(dc_.font.width * toDevice().m11());
+        const double wanted = std::abs(dc_.font.width * toDevice().m11()) / scale;
         const double natural = QFontMetricsF(font).averageCharWidth();
         if (natural > 0)
             font.setStretch(qBound(1, int(std::lround(wanted / natural * 100)), 4000));
+        if (!chargeFontSize(font))
+            return;
     }
     const QString string = dc_.font.symbol ? symbolText(text) : QString::fromLatin1(text);
     const QFontMetricsF metrics(font);
+    if (!budget_.spend(string.size() * kGlyphLayoutCost))
+        return;
     // Character positions given with the text override the font's own advances.
-    const double advanceScale = std::abs(toDevice().m11());
+    const double advanceScale = std::abs(toDevice().m11()) / scale;
     double width = 0;
     if (!advances.isEmpty()) {
         for (qsizetype i = 0; i < string.size(); ++i)
             width += advanceAt(advances, i) * advanceScale;
     } else {
-        if (!budget_.spend(string.size() * kGlyphLayoutCost))
-            return;
         width = metrics.horizontalAdvance(string);
     }
 
@@ -171,10 +189,26 @@ void Player::drawText(QPointF logicalAt, const QByteArray& text, QByteArrayView 
         dy = -metrics.descent();
 
     const QRectF box(dx, dy - metrics.ascent(), width, metrics.height());
-    const QTransform placement = QTransform().translate(at.x(), at.y()).rotate(-dc_.font.escapementTenths / 10.0);
-    const qint64 glyphCost =
-        kGlyphCost + qint64(std::min(metrics.height(), 1e4) * metrics.height()) * kGlyphCostPerPixel;
-    draw(placement.mapRect(box), string.size() * glyphCost, false, [&](QPainter& p) {
+    // Without a background only the letters themselves put ink: the line's leading above
+    // them must not count as drawn, or a picture is shrunk to make room for nothing.
+    const QRectF letters = metrics.tightBoundingRect(string);
+    const QRectF inked =
+        dc_.opaqueBackground ? box : QRectF(box.left(), dy + letters.top(), box.width(), letters.height());
+    const QTransform placement =
+        QTransform().translate(at.x(), at.y()).rotate(-dc_.font.escapementTenths / 10.0).scale(scale, scale);
+    const double glyphHeight = std::min(metrics.height() * scale, 1e4);
+    const qint64 glyphCost = kGlyphCost + qint64(glyphHeight * glyphHeight) * kGlyphCostPerPixel;
+    // An opaque background fills the box, turned with the text: its area, no more than what
+    // of the picture it crosses, and, as for any polygon, its edges on every row they cross
+    // (a long thin box turned across the picture costs far more than its area).
+    qint64 backgroundCost = 0;
+    if (dc_.opaqueBackground) {
+        const QRectF crossed = placement.mapRect(box) & canvas_;
+        backgroundCost =
+            qint64(std::min(box.width() * box.height() * scale * scale, crossed.width() * crossed.height())) +
+            scanCost(placement.map(QPolygonF(box)), canvas_);
+    }
+    draw(placement.mapRect(inked), string.size() * glyphCost + backgroundCost, false, [&](QPainter& p) {
         p.save();
         p.setTransform(placement, true);
         p.setFont(font);
@@ -193,7 +227,7 @@ void Player::drawText(QPointF logicalAt, const QByteArray& text, QByteArrayView 
         p.restore();
     });
     if (updateCurrentPosition)
-        dc_.position += QPointF(width / (toDevice().m11() ? toDevice().m11() : 1), 0);
+        dc_.position += QPointF(width * scale / (toDevice().m11() ? toDevice().m11() : 1), 0);
 }
 
 std::optional<QImage> Player::decodeBitmap(QByteArrayView dib)

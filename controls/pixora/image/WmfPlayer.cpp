@@ -232,6 +232,17 @@ void Player::selectObject(int index)
         selectClipRegion(index);
 }
 
+QFont Player::matchedFont(const QString& family, bool symbolCharset, bool bold, bool italic)
+{
+    const QString key = QString::number(int(symbolCharset) | int(bold) << 1 | int(italic) << 2) + u'|' + family;
+    auto found = matchedFonts_.constFind(key);
+    if (found == matchedFonts_.cend()) {
+        budget_.spend(kFontLoadCost);
+        found = matchedFonts_.insert(key, textFont(family, symbolCharset, bold, italic));
+    }
+    return *found;
+}
+
 void Player::setClip(std::optional<QRegion> clip)
 {
     dc_.clip = std::move(clip);
@@ -385,10 +396,9 @@ void Player::playRecord(uint16_t function, QByteArrayView params)
         in.skip(4); // precision, clipping, quality, pitch and family
         const QByteArrayView rest = params.sliced(qMin<qsizetype>(18, params.size()));
         const qsizetype nameEnd = rest.indexOf('\0');
-        font.font = textFont(QString::fromLatin1(rest.first(nameEnd < 0 ? qMin<qsizetype>(rest.size(), 32) : nameEnd)),
-                             font.symbol);
-        font.font.setWeight(weight >= 600 ? QFont::Bold : QFont::Normal);
-        font.font.setItalic(italic);
+        font.font =
+            matchedFont(QString::fromLatin1(rest.first(nameEnd < 0 ? qMin<qsizetype>(rest.size(), 32) : nameEnd)),
+                        font.symbol, weight >= 600, italic);
         font.font.setUnderline(underline);
         font.font.setStrikeOut(strikeOut);
         addObject(font);

@@ -2,10 +2,12 @@
 #include <QBrush>
 #include <QByteArrayView>
 #include <QFont>
+#include <QHash>
 #include <QList>
 #include <QPainter>
 #include <QPen>
 #include <QRegion>
+#include <QSet>
 #include <QTransform>
 
 #include <functional>
@@ -127,6 +129,10 @@ private:
     void deleteObject(int index);
     // advances: two bytes for each character, or none.
     void drawText(QPointF logicalAt, const QByteArray& text, QByteArrayView advances);
+    // The face for a font record, matched once per name and style and charged when new.
+    QFont matchedFont(const QString& family, bool symbolCharset, bool bold, bool italic);
+    // Charges loading the font at its size when it is new; false once the budget is spent.
+    bool chargeFontSize(const QFont& font);
     void drawBitmap(QByteArrayView dib, const QRectF& target, const QRectF& sourceRect);
     std::optional<QImage> decodeBitmap(QByteArrayView dib);
     void intersectClip(const QRectF& deviceRect, bool exclude);
@@ -157,6 +163,8 @@ private:
     quint64 appliedClipId_ = ~quint64(0);
     quint64 lastClipId_ = 0;
     QRectF drawnBounds_;
+    QHash<QString, QFont> matchedFonts_;
+    QSet<QString> fontSizesUsed_;
 };
 
 } // namespace pixora::wmf

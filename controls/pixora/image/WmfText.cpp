@@ -5,6 +5,7 @@
 #include <QFontMetricsF>
 #include <QHash>
 
+#include <algorithm>
 #include <cmath>
 
 namespace pixora::wmf {
@@ -35,23 +36,26 @@ QString symbolText(const QByteArray& bytes)
     return text;
 }
 
-QFont textFont(const QString& family, bool symbolCharset)
+QFont textFont(const QString& family, bool symbolCharset, bool bold, bool italic)
 {
     QFont font;
-    font.setStyleHint(QFont::SansSerif);
-    if (symbolCharset) {
-        font.setFamily(QStringLiteral("serif"));
-        font.setStyleHint(QFont::Serif);
-        return font;
+    font.setStyleHint(symbolCharset ? QFont::Serif : QFont::SansSerif);
+    font.setFamily(symbolCharset ? QStringLiteral("serif") : family);
+    font.setWeight(bold ? QFont::Bold : QFont::Normal);
+    font.setItalic(italic);
+    QString found = QFontInfo(font).family();
+    if (!symbolCharset) {
+        const QList<QFontDatabase::WritingSystem> systems = QFontDatabase::writingSystems(found);
+        if (!systems.isEmpty() && !systems.contains(QFontDatabase::Latin)) {
+            font.setFamily(QStringLiteral("sans-serif"));
+            found = QFontInfo(font).family();
+        }
     }
-    font.setFamily(family);
-    const QList<QFontDatabase::WritingSystem> systems = QFontDatabase::writingSystems(QFontInfo(font).family());
-    if (!systems.isEmpty() && !systems.contains(QFontDatabase::Latin))
-        font.setFamily(QStringLiteral("sans-serif"));
+    font.setFamily(found);
     return font;
 }
 
-int fontPixelSize(const QFont& font, double height)
+double emPixels(const QFont& font, double height)
 {
     double pixels = std::abs(height);
     if (height > 0) {
@@ -60,7 +64,7 @@ int fontPixelSize(const QFont& font, double height)
         const QFontMetricsF metrics(probe);
         pixels *= 100.0 / qMax(1.0, metrics.ascent() + metrics.descent());
     }
-    return qBound(1, int(std::lround(pixels)), 4096);
+    return std::clamp(pixels, 1.0, 4096.0);
 }
 
 } // namespace pixora::wmf
