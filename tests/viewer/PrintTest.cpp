@@ -259,7 +259,7 @@ private slots:
         const PrinterChoice choice = makeCupsPrintSystem()->choosePrinter();
         cupsSetServer(nullptr);
         QCOMPARE(int(choice.outcome), int(PrinterChoice::Outcome::ServiceDown));
-        QVERIFY(!choice.answer.isEmpty());
+        QVERIFY2(choice.answer.startsWith(QString::fromLocal8Bit(deadSocket)), qPrintable(choice.answer));
     }
 };
 
