@@ -4,7 +4,7 @@
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    startGuiForFuzzing();
+    startImageFuzzing();
     return 0;
 }
 

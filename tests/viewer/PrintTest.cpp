@@ -13,6 +13,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 #include <cmath>
+#include <cups/cups.h>
 #include <utility>
 
 namespace {
@@ -250,12 +251,15 @@ private slots:
 
     void theDesktopPrintSystemTellsWhenItsServiceIsDown()
     {
-        // libcups' own setting: a server socket where no scheduler listens.
-        qputenv("CUPS_SERVER", dir.filePath(QStringLiteral("no-scheduler.sock")).toLocal8Bit());
+        // A server socket where no scheduler listens, set through libcups' own call: the library keeps the server
+        // it looked up first (Qt's print support asks it early), so CUPS_SERVER set now would be ignored and the
+        // machine's own print service would answer.
+        const QByteArray deadSocket = dir.filePath(QStringLiteral("no-scheduler.sock")).toLocal8Bit();
+        cupsSetServer(deadSocket.constData());
         const PrinterChoice choice = makeCupsPrintSystem()->choosePrinter();
-        qunsetenv("CUPS_SERVER");
+        cupsSetServer(nullptr);
         QCOMPARE(int(choice.outcome), int(PrinterChoice::Outcome::ServiceDown));
-        QVERIFY(!choice.answer.isEmpty());
+        QVERIFY2(choice.answer.startsWith(QString::fromLocal8Bit(deadSocket)), qPrintable(choice.answer));
     }
 };
 

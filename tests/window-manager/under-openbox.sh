@@ -9,6 +9,24 @@ for tool in Xvfb openbox xprop xwininfo xdotool; do
   fi
 done
 work=$(mktemp -d)
+# Long enough for a machine that other work keeps busy; a server that started needs far less.
+deadline_seconds=30
+# wait_until WHAT READY PID LOG COMMAND...: polls COMMAND until it succeeds; fails, naming WHAT and what it did not
+# do (READY) and showing its log, when the process PID ends first or the deadline passes.
+wait_until() {
+  what=$1 ready=$2 pid=$3 log=$4
+  shift 4
+  started=$(date +%s)
+  until "$@" >/dev/null 2>&1; do
+    if ! kill -0 "$pid" 2>/dev/null; then
+      echo "under-openbox: $what exited before it $ready" >&2; cat "$log" >&2; exit 1
+    fi
+    if [ $(($(date +%s) - started)) -ge "$deadline_seconds" ]; then
+      echo "under-openbox: $what had not $ready after $deadline_seconds s" >&2; cat "$log" >&2; exit 1
+    fi
+    sleep 0.1
+  done
+}
 Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
 xvfb=$!
 openbox_pid=""
@@ -19,20 +37,12 @@ finish() {
   rm -rf "$work"
 }
 trap finish EXIT
-waited=0
-until [ -s "$work/display" ]; do
-  sleep 0.1; waited=$((waited + 1))
-  if [ "$waited" -gt 100 ]; then echo "under-openbox: Xvfb did not start" >&2; cat "$work/xvfb.log" >&2; exit 1; fi
-done
+# Xvfb writes its display number once it is ready; a client's query then shows it accepts connections.
+wait_until Xvfb "named its display" "$xvfb" "$work/xvfb.log" test -s "$work/display"
 DISPLAY=":$(head -n1 "$work/display")"
 export DISPLAY
+wait_until Xvfb "accepted connections" "$xvfb" "$work/xvfb.log" xprop -root _NET_SUPPORTED
 openbox --sm-disable >"$work/openbox.log" 2>&1 &
 openbox_pid=$!
-waited=0
-until xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; do
-  sleep 0.1; waited=$((waited + 1))
-  if [ "$waited" -gt 100 ]; then
-    echo "under-openbox: openbox did not start" >&2; cat "$work/openbox.log" >&2; exit 1
-  fi
-done
+wait_until openbox "managed the screen" "$openbox_pid" "$work/openbox.log" sh -c "xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id'"
 QT_QPA_PLATFORM=xcb "$@"

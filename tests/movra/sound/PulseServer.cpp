@@ -2,13 +2,34 @@
 
 #include <QDir>
 #include <QElapsedTimer>
-#include <QFileInfo>
+#include <QFile>
 #include <QStandardPaths>
 #include <QThread>
+#include <cstring>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 namespace {
-constexpr int kStartTimeoutMs = 10000;
+// Long enough for a machine that other work keeps busy; a server that started needs far less.
+constexpr int kStartTimeoutMs = 30000;
+
+bool acceptsConnections(const QString& socketPath)
+{
+    const QByteArray path = QFile::encodeName(socketPath);
+    sockaddr_un address{};
+    if (path.size() >= qsizetype(sizeof address.sun_path))
+        return false;
+    address.sun_family = AF_UNIX;
+    std::memcpy(address.sun_path, path.constData(), size_t(path.size()));
+    const int client = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (client < 0)
+        return false;
+    const bool accepted = ::connect(client, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+    ::close(client);
+    return accepted;
 }
+} // namespace
 
 PulseServer::~PulseServer()
 {
@@ -60,14 +81,24 @@ bool PulseServer::start(QString& error)
         error = QStringLiteral("pulseaudio did not start: ") + process_.errorString();
         return false;
     }
+    // The socket file appears when the server binds it, a moment before it listens: only a connection it accepts
+    // shows it is ready.
     QElapsedTimer waited;
     waited.start();
-    while (!QFileInfo::exists(socket)) {
-        if (process_.state() == QProcess::NotRunning || waited.elapsed() > kStartTimeoutMs) {
-            error = QStringLiteral("pulseaudio started but did not open its socket");
+    while (!acceptsConnections(socket)) {
+        if (process_.state() == QProcess::NotRunning) {
+            error = QStringLiteral("pulseaudio exited before it accepted connections at %1 (exit code %2)")
+                        .arg(socket)
+                        .arg(process_.exitCode());
             return false;
         }
-        QThread::msleep(10);
+        if (waited.elapsed() > kStartTimeoutMs) {
+            error = QStringLiteral("pulseaudio did not accept connections at %1 within %2 s")
+                        .arg(socket)
+                        .arg(kStartTimeoutMs / 1000);
+            return false;
+        }
+        QThread::msleep(20);
     }
     return true;
 }
