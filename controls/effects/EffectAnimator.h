@@ -5,13 +5,15 @@
 #include <QElapsedTimer>
 #include <QImage>
 #include <QObject>
+#include <QRegion>
 #include <QTimer>
 #include <vector>
 
 namespace effects {
 
 // Runs a display effect on the event loop: the transition (if enabled), the dissolve passes and
-// the main effect, one step per delay. The host repaints on frameChanged() with currentFrame().
+// the main effect, one step per delay. The host repaints the region frameChanged() names with currentFrame(),
+// which composes only what changed since the frame it last returned.
 class EffectAnimator : public QObject {
     Q_OBJECT
 public:
@@ -26,7 +28,8 @@ public:
     QImage currentFrame() const;
 
 signals:
-    void frameChanged();
+    // `changed`: where the frame differs from the one before, in frame coordinates.
+    void frameChanged(const QRegion& changed);
     void finished();
 
 private:
@@ -40,7 +43,8 @@ private:
     int step_ = 0;
     QImage finalFrame_;
     mutable QImage frameCache_;
-    mutable bool frameDirty_ = false;
+    mutable int cachedStep_ = -1; // the step of the current phase frameCache_ holds; -1 for none
+    QRegion wholeFrame() const;
     QElapsedTimer phaseClock_;
     QTimer timer_;
 };

@@ -3,36 +3,63 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QWidget>
 
 EffectReveal::EffectReveal(QWidget* control) : QObject(control), control_(control)
 {
-    connect(&animator_, &effects::EffectAnimator::frameChanged, control_, qOverload<>(&QWidget::update));
+    // A step repaints only what it changed.
+    connect(&animator_, &effects::EffectAnimator::frameChanged, control_,
+            [this](const QRegion& changed) { control_->update(changed.translated(area_.topLeft())); });
     connect(&animator_, &effects::EffectAnimator::finished, this, &EffectReveal::stop);
 }
 
-QImage EffectReveal::screenBehind() const
+QRect EffectReveal::clippedByAncestors(QRect rect) const
 {
-    const QSize size = control_->size();
-    QWidget* parent = control_->parentWidget();
-    QImage image;
-    if (parent)
-        image = parent->grab(control_->geometry()).toImage();
-    if (image.size() != size)
-        image = image.isNull() ? QImage() : image.scaled(size);
-    if (image.isNull()) {
-        image = QImage(size, QImage::Format_ARGB32_Premultiplied);
-        image.fill(control_->palette().color(QPalette::Window));
+    QPoint offset; // where the widget reached so far lies in the control's coordinates
+    for (const QWidget* widget = control_; !widget->isWindow() && widget->parentWidget();
+         widget = widget->parentWidget()) {
+        offset -= widget->pos();
+        rect &= QRect(offset, widget->parentWidget()->size());
     }
-    return image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    return rect;
 }
 
-void EffectReveal::start(const QImage& from, const QImage& to, const effects::EffectParams& params)
+QRect EffectReveal::visibleArea() const { return clippedByAncestors(control_->rect()); }
+
+QImage EffectReveal::screenBehind() const
 {
-    if (to.size().isEmpty())
+    const QRect reach = clippedByAncestors(QRect(0, 0, QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
+    QWidget* parent = control_->parentWidget();
+    QImage image;
+    if (parent && !reach.isEmpty())
+        image = parent->grab(reach.translated(control_->pos())).toImage();
+    if (!image.isNull() && image.size() != reach.size())
+        image = image.scaled(reach.size()); // a screen of more than one device pixel per pixel
+    if (image.isNull()) {
+        // No parent to grab from: the control stands on its window's background.
+        image = QImage(control_->size(), QImage::Format_ARGB32_Premultiplied);
+        image.fill(control_->palette().color(QPalette::Window));
+        return image;
+    }
+    image = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    image.setOffset(reach.topLeft());
+    return image;
+}
+
+void EffectReveal::start(const QImage& from, const QImage& to, const QRect& area, const effects::EffectParams& params)
+{
+    if (to.size().isEmpty() || to.size() != area.size())
         return;
-    // A picture shown at its natural size may have resized the control since the screen was grabbed.
-    const QImage start = from.size() == to.size() ? from : from.scaled(to.size());
+    area_ = area;
+    // The grab's part under the area; where it falls short (the control grew past it), the window's background.
+    QImage start(area.size(), QImage::Format_ARGB32_Premultiplied);
+    start.fill(control_->palette().color(QPalette::Window));
+    {
+        QPainter painter(&start);
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+        painter.drawImage(from.offset() - area.topLeft(), from);
+    }
     animator_.start(start, to, params);
     if (!animator_.isRunning())
         return;

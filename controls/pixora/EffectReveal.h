@@ -3,11 +3,14 @@
 
 #include <QImage>
 #include <QObject>
+#include <QRect>
 
 class QWidget;
 
 // Shows a control's new picture through the display effects, and cuts the effect short on the key or mouse
-// action its cancel mode names. The control paints currentFrame() while an effect runs.
+// action its cancel mode names. Only the part of the control the window shows is animated, so a picture far
+// larger than the window costs no more than one that fits. The control paints currentFrame() at area() while
+// an effect runs.
 class EffectReveal : public QObject {
     Q_OBJECT
 public:
@@ -18,22 +21,31 @@ public:
     int cancelMode() const { return cancelMode_; }
     void setCancelMode(int mode) { cancelMode_ = mode; }
 
-    // What the screen shows where the control stands: where an effect starts from.
+    // The part of the control the window shows, in the control's coordinates: the control clipped by every
+    // widget it lies in.
+    QRect visibleArea() const;
+    // What the screen shows from the control's top-left corner to the edges of the widgets it lies in, so that
+    // it still covers the control after a new picture resizes it: where an effect starts from. Its offset() is
+    // its place in the control's coordinates.
     QImage screenBehind() const;
-    // Runs the effects from `from` to `to`, the picture as the control paints it at its current size.
-    void start(const QImage& from, const QImage& to, const effects::EffectParams& params);
+    // Runs the effects over `area` of the control from what `from` (a screenBehind()) shows there to `to`, that
+    // area of the control as painted.
+    void start(const QImage& from, const QImage& to, const QRect& area, const effects::EffectParams& params);
     // Ends a running effect at its final picture.
     void stop();
     bool isRunning() const { return animator_.isRunning(); }
     QImage currentFrame() const { return animator_.currentFrame(); }
+    QRect area() const { return area_; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     bool cancels(const QEvent* event) const;
+    QRect clippedByAncestors(QRect rect) const;
 
     QWidget* control_;
     effects::EffectAnimator animator_;
+    QRect area_;
     int cancelMode_ = kNone;
 };
