@@ -128,14 +128,16 @@ int main(int argc, char** argv)
 
     const QSize screen(3840, 2160);
     const ScreenFigures onScreen = watchEffectsOnScreen(screen);
-    std::printf("on screen %dx%d: wipe at grain 1, delay 0: %.2f s, %d repaints%s\n", screen.width(), screen.height(),
-                onScreen.wipe.seconds, onScreen.wipe.paints, onScreen.wipe.finished ? "" : " (not finished)");
+    std::printf("on screen %dx%d: wipe at grain 1, delay 0: %.2f s (%.2f s of processor time), %d repaints%s\n",
+                screen.width(), screen.height(), onScreen.wipe.seconds, onScreen.wipe.cpuSeconds, onScreen.wipe.paints,
+                onScreen.wipe.finished ? "" : " (not finished)");
     std::vector<ScreenRun> runs = onScreen.effects;
     std::sort(runs.begin(), runs.end(),
               [](const ScreenRun& a, const ScreenRun& b) { return a.updatesPerSecond() < b.updatesPerSecond(); });
     for (const ScreenRun& run : onScreen.effects)
-        std::printf("on screen effect %3d at grain 16, delay 4: %4d repaints in %.2f s, %.0f a second\n", run.effect,
-                    run.paints, run.seconds, run.updatesPerSecond());
+        std::printf("on screen effect %3d at grain 16, delay 4: %4d repaints in %.2f s (%.2f s of processor time), "
+                    "%.0f a second\n",
+                    run.effect, run.paints, run.seconds, run.cpuSeconds, run.updatesPerSecond());
     std::printf("slowest effect on screen: %d\n", runs.front().effect);
     std::printf("slowest effect's repaints a second on screen at 4K, grain 16, delay 4: %.0f\n",
                 runs.front().updatesPerSecond());

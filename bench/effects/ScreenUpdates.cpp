@@ -11,9 +11,11 @@
 #include <QTemporaryDir>
 #include <QWidget>
 
+#include <ctime>
+
 namespace {
 
-constexpr qint64 kWatchMs = 500;      // a long effect is watched this long at grain 16
+constexpr qint64 kWatchMs = 500; // a long effect is watched this long at grain 16
 constexpr qint64 kWipeWatchMs = 120'000;
 
 class PaintCounter : public QObject {
@@ -28,6 +30,13 @@ protected:
         return QObject::eventFilter(watched, event);
     }
 };
+
+double processorSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return double(now.tv_sec) + now.tv_nsec / 1e9;
+}
 
 QImage picture(QSize size, QColor a, QColor b)
 {
@@ -49,11 +58,13 @@ ScreenRun watch(Pixora& control, const QString& path, qint64 watchMs)
     control.installEventFilter(&counter);
     QElapsedTimer clock;
     clock.start();
+    const double cpuStart = processorSeconds();
     while (control.effectRunning() && clock.elapsed() < watchMs)
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     ScreenRun run;
     run.finished = !control.effectRunning();
     run.seconds = clock.nsecsElapsed() / 1e9;
+    run.cpuSeconds = processorSeconds() - cpuStart;
     control.findChild<EffectReveal*>()->stop();
     QCoreApplication::processEvents();
     control.removeEventFilter(&counter);

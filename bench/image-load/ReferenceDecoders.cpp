@@ -56,9 +56,9 @@ bool decodeWithLibtiff(const QString& path)
     TIFFGetField(tiff, TIFFTAG_IMAGEWIDTH, &width);
     TIFFGetField(tiff, TIFFTAG_IMAGELENGTH, &height);
     QImage image = pixora::newPicture(int(width), int(height), QImage::Format_ARGB32);
-    const bool ok = !image.isNull() && TIFFReadRGBAImageOriented(tiff, width, height,
-                                                                   reinterpret_cast<uint32_t*>(image.bits()),
-                                                                   ORIENTATION_TOPLEFT, 1);
+    const bool ok =
+        !image.isNull() && TIFFReadRGBAImageOriented(tiff, width, height, reinterpret_cast<uint32_t*>(image.bits()),
+                                                     ORIENTATION_TOPLEFT, 1);
     TIFFClose(tiff);
     return ok;
 }

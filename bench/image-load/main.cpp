@@ -7,8 +7,8 @@
 #include "Pixora.h"
 #include "ReferenceDecoders.h"
 
-#include <QElapsedTimer>
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QTemporaryDir>
 
 #include <cmath>

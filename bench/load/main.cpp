@@ -16,7 +16,7 @@
 
 namespace {
 
-constexpr QSize kPhoto(6000, 4000);      // 24 megapixels
+constexpr QSize kPhoto(6000, 4000);       // 24 megapixels
 constexpr QSize kLargePhoto(12500, 8000); // 100 megapixels
 constexpr QSize kWindow(1920, 1080);
 constexpr int kRounds = 3;

@@ -705,12 +705,11 @@ QRegion changedRegion(const RankMap& map, int fromStep, int toStep)
         }
         // A band cut like the one above it widens that one's rectangles instead of adding its own.
         const std::size_t count = rects.size() - bandStart;
-        const bool sameCuts = count > 0 && bandStart - previousBand == count &&
-                              rects[previousBand].bottom() + 1 == y0 &&
-                              std::equal(rects.begin() + std::ptrdiff_t(bandStart), rects.end(),
-                                         rects.begin() + std::ptrdiff_t(previousBand), [](const QRect& a, const QRect& b) {
-                                             return a.left() == b.left() && a.width() == b.width();
-                                         });
+        const bool sameCuts =
+            count > 0 && bandStart - previousBand == count && rects[previousBand].bottom() + 1 == y0 &&
+            std::equal(rects.begin() + std::ptrdiff_t(bandStart), rects.end(),
+                       rects.begin() + std::ptrdiff_t(previousBand),
+                       [](const QRect& a, const QRect& b) { return a.left() == b.left() && a.width() == b.width(); });
         if (sameCuts) {
             for (std::size_t i = previousBand; i < bandStart; ++i)
                 rects[i].setBottom(y1 - 1);

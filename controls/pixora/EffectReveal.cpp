@@ -6,6 +6,25 @@
 #include <QPainter>
 #include <QWidget>
 
+#include <algorithm>
+
+namespace {
+
+bool isOpaque(const QImage& image)
+{
+    if (!image.hasAlphaChannel())
+        return true;
+    const QImage pixels = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    for (int y = 0; y < pixels.height(); ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(pixels.constScanLine(y));
+        if (!std::all_of(line, line + pixels.width(), [](QRgb pixel) { return qAlpha(pixel) == 255; }))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
 EffectReveal::EffectReveal(QWidget* control) : QObject(control), control_(control)
 {
     // A step repaints only what it changed.
@@ -63,6 +82,10 @@ void EffectReveal::start(const QImage& from, const QImage& to, const QRect& area
     animator_.start(start, to, params);
     if (!animator_.isRunning())
         return;
+    opaqueFrames_ = isOpaque(start) && isOpaque(to);
+    controlWasOpaque_ = control_->testAttribute(Qt::WA_OpaquePaintEvent);
+    if (opaqueFrames_)
+        control_->setAttribute(Qt::WA_OpaquePaintEvent);
     qApp->installEventFilter(this);
     control_->update();
 }
@@ -72,7 +95,17 @@ void EffectReveal::stop()
     qApp->removeEventFilter(this);
     if (animator_.isRunning())
         animator_.finishNow();
+    if (opaqueFrames_)
+        control_->setAttribute(Qt::WA_OpaquePaintEvent, controlWasOpaque_);
+    opaqueFrames_ = false;
     control_->update();
+}
+
+void EffectReveal::paintCurrentFrame(QPainter& painter) const
+{
+    if (opaqueFrames_)
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+    painter.drawImage(area_.topLeft(), animator_.currentFrame());
 }
 
 bool EffectReveal::cancels(const QEvent* event) const

@@ -5,12 +5,13 @@
 #include <QObject>
 #include <QRect>
 
+class QPainter;
 class QWidget;
 
 // Shows a control's new picture through the display effects, and cuts the effect short on the key or mouse
 // action its cancel mode names. Only the part of the control the window shows is animated, so a picture far
-// larger than the window costs no more than one that fits. The control paints currentFrame() at area() while
-// an effect runs.
+// larger than the window costs no more than one that fits. The control paints through paintCurrentFrame() while an
+// effect runs.
 class EffectReveal : public QObject {
     Q_OBJECT
 public:
@@ -36,6 +37,8 @@ public:
     bool isRunning() const { return animator_.isRunning(); }
     QImage currentFrame() const { return animator_.currentFrame(); }
     QRect area() const { return area_; }
+    // Paints the current frame at area().
+    void paintCurrentFrame(QPainter& painter) const;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -47,5 +50,9 @@ private:
     QWidget* control_;
     effects::EffectAnimator animator_;
     QRect area_;
+    // Frames without a see-through pixel replace what is under them: no blending, and nothing of the window
+    // painted beneath them first.
+    bool opaqueFrames_ = false;
+    bool controlWasOpaque_ = false;
     int cancelMode_ = kNone;
 };

@@ -256,7 +256,7 @@ void Pixora::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     if (reveal_->isRunning()) {
-        painter.drawImage(reveal_->area().topLeft(), reveal_->currentFrame());
+        reveal_->paintCurrentFrame(painter);
         return;
     }
     if (shown_.isNull() || !showImage_)

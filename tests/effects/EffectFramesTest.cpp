@@ -436,8 +436,8 @@ TEST(EffectFrames, aStepComposedWithinItsChangedRegionIsTheWholeFrame)
             QImage frame = composeFrame(effect, a, b, 0, kGrain, style);
             QImage previous = frame;
             // Uneven strides, as a slow frame makes the animator skip steps.
-            for (int shown = 0, stride = 1, step = 1; step <= steps; shown = step, stride = stride % 3 + 1,
-                     step += stride) {
+            for (int shown = 0, stride = 1, step = 1; step <= steps;
+                 shown = step, stride = stride % 3 + 1, step += stride) {
                 const QRegion changed = effects::changedRegion(effect, size, kGrain, shown, step, style);
                 effects::composeRegionInto(frame, changed, effect, a, b, step, kGrain, style);
                 const QImage whole = composeFrame(effect, a, b, step, kGrain, style);
