@@ -13,8 +13,15 @@ EffectAnimator::EffectAnimator(QObject* parent) : QObject(parent)
 
 void EffectAnimator::start(const QImage& from, const QImage& to, const EffectParams& params)
 {
+    start(planEffect(from, to, params));
+}
+
+void EffectAnimator::start(std::vector<EffectPhase> phases)
+{
     finishNow();
-    phases_ = planEffect(from, to, params);
+    if (phases.empty())
+        return;
+    phases_ = std::move(phases);
     finalFrame_ = phases_.back().to;
     phaseIndex_ = 0;
     step_ = 0;

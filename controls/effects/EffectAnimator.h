@@ -22,6 +22,8 @@ public:
     // Animates from `from` (what is on screen now) to `to` (same size). A run still going is
     // finished first. With Transparent on, the frames carry the transparent colour as alpha 0.
     void start(const QImage& from, const QImage& to, const EffectParams& params);
+    // The same with the legs already planned (planEffect()), as a host does that plans beside its window.
+    void start(std::vector<EffectPhase> phases);
     // Jumps to the final picture and ends the run (cancel keys, a new picture).
     void finishNow();
     bool isRunning() const;

@@ -3,7 +3,9 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QMutex>
 #include <QPainter>
+#include <QThreadPool>
 #include <QWidget>
 
 #include <algorithm>
@@ -25,12 +27,27 @@ bool isOpaque(const QImage& image)
 
 } // namespace
 
-EffectReveal::EffectReveal(QWidget* control) : QObject(control), control_(control)
+// Where a plan made beside the window's thread is delivered: nowhere once the reveal is gone.
+struct EffectReveal::PlanMailbox {
+    QMutex mutex;
+    EffectReveal* receiver = nullptr;
+};
+
+EffectReveal::EffectReveal(QWidget* control)
+    : QObject(control), control_(control), mailbox_(std::make_shared<PlanMailbox>())
 {
+    mailbox_->receiver = this;
     // A step repaints only what it changed.
     connect(&animator_, &effects::EffectAnimator::frameChanged, control_,
             [this](const QRegion& changed) { control_->update(changed.translated(area_.topLeft())); });
     connect(&animator_, &effects::EffectAnimator::finished, this, &EffectReveal::stop);
+}
+
+EffectReveal::~EffectReveal()
+{
+    // A delivery already posted goes with this object's pending events.
+    QMutexLocker lock(&mailbox_->mutex);
+    mailbox_->receiver = nullptr;
 }
 
 QRect EffectReveal::clippedByAncestors(QRect rect) const
@@ -70,6 +87,8 @@ void EffectReveal::start(const QImage& from, const QImage& to, const QRect& area
 {
     if (to.size().isEmpty() || to.size() != area.size())
         return;
+    if (isRunning())
+        stop();
     area_ = area;
     // The grab's part under the area; where it falls short (the control grew past it), the window's background.
     QImage start(area.size(), QImage::Format_ARGB32_Premultiplied);
@@ -79,19 +98,47 @@ void EffectReveal::start(const QImage& from, const QImage& to, const QRect& area
         painter.setCompositionMode(QPainter::CompositionMode_Source);
         painter.drawImage(from.offset() - area.topLeft(), from);
     }
-    animator_.start(start, to, params);
-    if (!animator_.isRunning())
-        return;
+    startFrame_ = start;
+    finalFrame_ = to;
     opaqueFrames_ = isOpaque(start) && isOpaque(to);
     controlWasOpaque_ = control_->testAttribute(Qt::WA_OpaquePaintEvent);
     if (opaqueFrames_)
         control_->setAttribute(Qt::WA_OpaquePaintEvent);
+    planning_ = true;
+    const quint64 plan = ++plansStarted_;
     qApp->installEventFilter(this);
     control_->update();
+    // Rank maps, fills and blends at screen size take longer than a window may stall.
+    QThreadPool::globalInstance()->start([mailbox = mailbox_, plan, start, to, params] {
+        std::vector<effects::EffectPhase> phases = effects::planEffect(start, to, params);
+        QMutexLocker lock(&mailbox->mutex);
+        if (EffectReveal* receiver = mailbox->receiver)
+            QMetaObject::invokeMethod(
+                receiver, [receiver, plan, phases = std::move(phases)] { receiver->planned(plan, phases); },
+                Qt::QueuedConnection);
+    });
+}
+
+void EffectReveal::planned(quint64 plan, std::vector<effects::EffectPhase> phases)
+{
+    if (!planning_ || plan != plansStarted_)
+        return; // stopped, or started again, meanwhile
+    planning_ = false;
+    animator_.start(std::move(phases));
+    if (!animator_.isRunning())
+        stop();
+}
+
+QImage EffectReveal::currentFrame() const
+{
+    if (planning_)
+        return startFrame_;
+    return animator_.isRunning() ? animator_.currentFrame() : finalFrame_;
 }
 
 void EffectReveal::stop()
 {
+    planning_ = false;
     qApp->removeEventFilter(this);
     if (animator_.isRunning())
         animator_.finishNow();
@@ -105,7 +152,7 @@ void EffectReveal::paintCurrentFrame(QPainter& painter) const
 {
     if (opaqueFrames_)
         painter.setCompositionMode(QPainter::CompositionMode_Source);
-    painter.drawImage(area_.topLeft(), animator_.currentFrame());
+    painter.drawImage(area_.topLeft(), currentFrame());
 }
 
 bool EffectReveal::cancels(const QEvent* event) const
@@ -130,7 +177,7 @@ bool EffectReveal::cancels(const QEvent* event) const
 bool EffectReveal::eventFilter(QObject* watched, QEvent* event)
 {
     // While an effect runs, the chosen key or mouse action anywhere in the program shows the final picture.
-    if (animator_.isRunning() && cancels(event)) {
+    if (isRunning() && cancels(event)) {
         stop();
         return event->type() == QEvent::KeyPress;
     }
