@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstring>
 #include <deque>
+#include <limits>
 #include <numbers>
 
 namespace effects::mask {
@@ -17,7 +18,6 @@ namespace {
 using pixels::Px;
 
 constexpr int kChunkPx = 64;
-constexpr int kRegionBandRows = 16; // rows a changed region is measured in at a time
 constexpr int kMaxSteps = 65535;
 constexpr int kBlindCount = 10;  // venetian blinds across the picture
 constexpr int kBandCount = 8;    // bands of the double-pass effects
@@ -569,6 +569,16 @@ void summarize(RankMap& map)
             map.chunkMax[std::size_t(y) * chunks + c] = *hi;
         }
     }
+    const int bands = (map.height + kRegionBandRows - 1) / kRegionBandRows;
+    map.bandMin.assign(std::size_t(bands) * chunks, std::numeric_limits<std::uint16_t>::max());
+    map.bandMax.assign(map.bandMin.size(), 0);
+    for (int y = 0; y < map.height; ++y) {
+        const std::size_t band = std::size_t(y / kRegionBandRows) * chunks;
+        for (int c = 0; c < chunks; ++c) {
+            map.bandMin[band + c] = std::min(map.bandMin[band + c], map.chunkMin[std::size_t(y) * chunks + c]);
+            map.bandMax[band + c] = std::max(map.bandMax[band + c], map.chunkMax[std::size_t(y) * chunks + c]);
+        }
+    }
 }
 
 struct CacheKey {
@@ -683,13 +693,10 @@ QRegion changedRegion(const RankMap& map, int fromStep, int toStep)
     std::size_t previousBand = 0; // index of the previous band's first rectangle
     for (int y0 = 0; y0 < map.height; y0 += kRegionBandRows) {
         const int y1 = std::min(map.height, y0 + kRegionBandRows);
-        std::fill(turns.begin(), turns.end(), 0);
-        for (int y = y0; y < y1; ++y) {
-            const std::uint16_t* lo = &map.chunkMin[std::size_t(y) * chunks];
-            const std::uint16_t* hi = &map.chunkMax[std::size_t(y) * chunks];
-            for (int c = 0; c < chunks; ++c)
-                turns[std::size_t(c)] |= char(hi[c] > first && lo[c] <= last);
-        }
+        const std::uint16_t* lo = &map.bandMin[std::size_t(y0 / kRegionBandRows) * chunks];
+        const std::uint16_t* hi = &map.bandMax[std::size_t(y0 / kRegionBandRows) * chunks];
+        for (int c = 0; c < chunks; ++c)
+            turns[std::size_t(c)] = char(hi[c] > first && lo[c] <= last);
         const std::size_t bandStart = rects.size();
         for (int c = 0; c < chunks;) {
             if (!turns[std::size_t(c)]) {

@@ -18,7 +18,11 @@ struct RankMap {
     std::unique_ptr<std::uint16_t[]> rank; // 1..steps per pixel, row by row
     std::vector<std::uint16_t> chunkMin;   // lowest and highest rank of each run of kChunkPx pixels in a row
     std::vector<std::uint16_t> chunkMax;
+    std::vector<std::uint16_t> bandMin; // the same over bands of kRegionBandRows rows
+    std::vector<std::uint16_t> bandMax;
 };
+
+inline constexpr int kRegionBandRows = 16; // rows a changed region is measured in at a time
 
 bool isMaskEffect(int effect);
 // The rank map of a mask effect, built once and kept for the next frames of the same run.
