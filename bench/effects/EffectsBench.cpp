@@ -136,8 +136,9 @@ int main(int argc, char** argv)
               [](const ScreenRun& a, const ScreenRun& b) { return a.updatesPerSecond() < b.updatesPerSecond(); });
     for (const ScreenRun& run : onScreen.effects)
         std::printf("on screen effect %3d at grain 16, delay 4: %4d repaints in %.2f s (%.2f s of processor time), "
-                    "%.0f a second\n",
-                    run.effect, run.paints, run.seconds, run.cpuSeconds, run.updatesPerSecond());
+                    "%.0f a second (%.0f a second of processor time)\n",
+                    run.effect, run.paints, run.seconds, run.cpuSeconds, run.updatesPerSecond(),
+                    run.cpuSeconds > 0 ? run.paints / run.cpuSeconds : 0.0);
     std::printf("slowest effect on screen: %d\n", runs.front().effect);
     std::printf("slowest effect's repaints a second on screen at 4K, grain 16, delay 4: %.0f\n",
                 runs.front().updatesPerSecond());
