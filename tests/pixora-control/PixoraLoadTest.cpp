@@ -3,10 +3,14 @@
 #include "EffectReveal.h"
 #include "Pixora.h"
 
+#include <QPaintEvent>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+
+#include <algorithm>
+#include <vector>
 
 class PixoraLoadTest : public QObject {
     Q_OBJECT
@@ -94,6 +98,45 @@ private slots:
         QCOMPARE(last.pixel(5, 5), qRgb(255, 255, 0));
         QCOMPARE(last.pixel(50, 50), qRgb(0, 0, 255));
     }
+
+    // Each step of a wipe repaints the band it moved over, not the whole control.
+    void aStepRepaintsOnlyWhatItChanged()
+    {
+        QTemporaryDir folder;
+        const QString path = folder.filePath("wide.png");
+        QImage picture(640, 120, QImage::Format_RGB32);
+        picture.fill(Qt::blue);
+        QVERIFY(picture.save(path));
+
+        Pixora control;
+        control.resize(640, 120);
+        control.setEffectsEnabled(true);
+        control.setMainEffect(1); // left to right
+        control.setMainGrain(1);
+        control.setMainDelay(0); // every step shows
+        control.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&control));
+        PaintedAreas painted;
+        control.installEventFilter(&painted);
+        control.setFileName(path);
+        QTRY_VERIFY_WITH_TIMEOUT(!control.effectRunning(), 60000);
+        control.removeEventFilter(&painted);
+
+        const auto narrow = std::count_if(painted.widths.begin(), painted.widths.end(), [](int w) { return w <= 128; });
+        QVERIFY2(painted.widths.size() > 10 && narrow > qsizetype(painted.widths.size()) / 2,
+                 qPrintable(QStringLiteral("%1 of %2 repaints narrow").arg(narrow).arg(painted.widths.size())));
+    }
+
+private:
+    struct PaintedAreas : QObject {
+        std::vector<int> widths;
+        bool eventFilter(QObject* watched, QEvent* event) override
+        {
+            if (event->type() == QEvent::Paint)
+                widths.push_back(static_cast<QPaintEvent*>(event)->region().boundingRect().width());
+            return QObject::eventFilter(watched, event);
+        }
+    };
 };
 
 QTEST_MAIN(PixoraLoadTest)
