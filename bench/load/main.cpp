@@ -12,6 +12,7 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <functional>
 
 namespace {
@@ -19,7 +20,7 @@ namespace {
 constexpr QSize kPhoto(6000, 4000);       // 24 megapixels
 constexpr QSize kLargePhoto(12500, 8000); // 100 megapixels
 constexpr QSize kWindow(1920, 1080);
-constexpr int kRounds = 3;
+constexpr int kRounds = 5;
 
 QImage makePhotoLikePicture(QSize size)
 {
@@ -61,34 +62,58 @@ void resetPeakResident()
         clear.write("5");
 }
 
-double bestMs(const std::function<bool()>& run)
+double processorMs()
 {
-    double best = 1e300;
-    for (int i = 0; i < kRounds; ++i) {
-        QElapsedTimer timer;
-        timer.start();
-        if (!run())
-            return -1;
-        best = std::min(best, timer.nsecsElapsed() / 1e6);
-    }
-    return best;
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1e3 + now.tv_nsec / 1e6;
+}
+
+struct Best {
+    double ms = 1e300;          // wall time
+    double processorMs = 1e300; // the process's processor time (every thread), which a busy machine does not stretch
+};
+
+void timeOnce(const std::function<bool()>& run, Best& best, bool& ok)
+{
+    QElapsedTimer timer;
+    timer.start();
+    const double processorStart = processorMs();
+    ok = run() && ok;
+    best.ms = std::min(best.ms, timer.nsecsElapsed() / 1e6);
+    best.processorMs = std::min(best.processorMs, processorMs() - processorStart);
 }
 
 double compare(const char* what, const QString& path, QImage (*bare)(const QString&), Pixora& control)
 {
-    const double bareMs = bestMs([&] { return !bare(path).isNull(); });
-    const double controlMs = bestMs([&] {
-        control.setFileName(QString());
-        control.setFileName(path);
-        return control.ErrorCode() == 0;
-    });
-    const double paintMs = bestMs([&] {
-        control.repaint();
-        return true;
-    });
-    const double ratio = controlMs / bareMs;
-    std::printf("%s bare %.1f ms, control %.1f ms, ratio %.3f; first paint %.1f ms; time to first picture %.1f ms\n",
-                what, bareMs, controlMs, ratio, paintMs, controlMs + paintMs);
+    // The two take turns, so that other work on the machine disturbs both alike.
+    Best bareTime, controlTime, paintTime;
+    bool ok = true;
+    for (int round = 0; round < kRounds; ++round) {
+        timeOnce([&] { return !bare(path).isNull(); }, bareTime, ok);
+        timeOnce(
+            [&] {
+                control.setFileName(QString());
+                control.setFileName(path);
+                return control.ErrorCode() == 0;
+            },
+            controlTime, ok);
+        timeOnce(
+            [&] {
+                control.repaint();
+                return true;
+            },
+            paintTime, ok);
+    }
+    if (!ok) {
+        std::printf("%s: a decoder failed\n", what);
+        return 0;
+    }
+    const double ratio = controlTime.ms / bareTime.ms;
+    std::printf("%s bare %.1f ms, control %.1f ms, ratio %.3f (processor time %.1f against %.1f ms, %.3f); first paint "
+                "%.1f ms; time to first picture %.1f ms\n",
+                what, bareTime.ms, controlTime.ms, ratio, controlTime.processorMs, bareTime.processorMs,
+                controlTime.processorMs / bareTime.processorMs, paintTime.ms, controlTime.ms + paintTime.ms);
     return ratio;
 }
 
