@@ -1,11 +1,14 @@
 // Frame rate of every display effect composing full-HD frames on one core, against a plain copy of the
-// picture (the floor no effect can beat), and how closely a running effect keeps to steps × delay.
-// The last line is the slowest effect's rate.
+// picture (the floor no effect can beat), and how closely a running effect keeps to steps × delay; then the
+// effects on screen at 4K, through the image control in an offscreen window: how long a wipe of one pixel a
+// step lasts, and how many repaints a second every effect gets at grain 16, delay 4. The last line is the
+// slowest effect's repaints a second on screen.
 #include "EffectAnimator.h"
 #include "EffectFrames.h"
 #include "PixelOps.h"
+#include "ScreenUpdates.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QImage>
@@ -71,7 +74,8 @@ RunTimes effectRun(const QImage& from, const QImage& to, const effects::EffectPa
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
     const QImage from = picture(Qt::darkBlue, Qt::yellow);
     const QImage to = picture(Qt::red, Qt::cyan);
     QImage out(kPictureSize, QImage::Format_ARGB32_Premultiplied);
@@ -121,5 +125,22 @@ int main(int argc, char** argv)
     std::printf("median effect fps: %.0f\n", rates[rates.size() / 2].first);
     std::printf("slowest effect: %d\n", rates.front().second);
     std::printf("worst effect fps: %.0f\n", rates.front().first);
+
+    const QSize screen(3840, 2160);
+    const ScreenFigures onScreen = watchEffectsOnScreen(screen);
+    std::printf("on screen %dx%d: wipe at grain 1, delay 0: %.2f s (%.2f s of processor time), %d repaints%s\n",
+                screen.width(), screen.height(), onScreen.wipe.seconds, onScreen.wipe.cpuSeconds, onScreen.wipe.paints,
+                onScreen.wipe.finished ? "" : " (not finished)");
+    std::vector<ScreenRun> runs = onScreen.effects;
+    std::sort(runs.begin(), runs.end(),
+              [](const ScreenRun& a, const ScreenRun& b) { return a.updatesPerSecond() < b.updatesPerSecond(); });
+    for (const ScreenRun& run : onScreen.effects)
+        std::printf("on screen effect %3d at grain 16, delay 4: %4d repaints in %.2f s (%.2f s of processor time), "
+                    "%.0f a second (%.0f a second of processor time)\n",
+                    run.effect, run.paints, run.seconds, run.cpuSeconds, run.updatesPerSecond(),
+                    run.cpuSeconds > 0 ? run.paints / run.cpuSeconds : 0.0);
+    std::printf("slowest effect on screen: %d\n", runs.front().effect);
+    std::printf("slowest effect's repaints a second on screen at 4K, grain 16, delay 4: %.0f\n",
+                runs.front().updatesPerSecond());
     return 0;
 }

@@ -1,43 +1,48 @@
 #include "ReferenceDecoders.h"
 
-#include <QProcess>
+#include "LargePicture.h"
+
+#include <Magick++.h>
 
 #include <cstdio>
 #include <jpeglib.h>
 #include <png.h>
 #include <tiffio.h>
-#include <vector>
 
-bool decodeWithLibjpegTurbo(const QByteArray& file)
+bool decodeWithLibjpegTurbo(const QString& path)
 {
+    FILE* file = std::fopen(path.toLocal8Bit().constData(), "rb");
+    if (!file)
+        return false;
     jpeg_decompress_struct info{};
     jpeg_error_mgr errors{};
     info.err = jpeg_std_error(&errors);
     jpeg_create_decompress(&info);
-    jpeg_mem_src(&info, reinterpret_cast<const unsigned char*>(file.constData()), (unsigned long)file.size());
+    jpeg_stdio_src(&info, file);
     jpeg_read_header(&info, TRUE);
     info.out_color_space = JCS_EXT_BGRA;
     jpeg_start_decompress(&info);
-    std::vector<unsigned char> pixels(size_t(info.output_width) * info.output_height * 4);
+    QImage image = pixora::newPicture(int(info.output_width), int(info.output_height), QImage::Format_RGB32);
     while (info.output_scanline < info.output_height) {
-        unsigned char* row = pixels.data() + size_t(info.output_scanline) * info.output_width * 4;
+        JSAMPROW row = image.scanLine(int(info.output_scanline));
         jpeg_read_scanlines(&info, &row, 1);
     }
     jpeg_finish_decompress(&info);
     jpeg_destroy_decompress(&info);
-    return true;
+    std::fclose(file);
+    return !image.isNull();
 }
 
-bool decodeWithLibpng(const QByteArray& file)
+bool decodeWithLibpng(const QString& path)
 {
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_memory(&image, file.constData(), size_t(file.size())))
+    png_image png{};
+    png.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&png, path.toLocal8Bit().constData()))
         return false;
-    image.format = PNG_FORMAT_BGRA;
-    std::vector<unsigned char> pixels(PNG_IMAGE_SIZE(image));
-    const bool ok = png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr);
-    png_image_free(&image);
+    png.format = PNG_FORMAT_BGRA;
+    QImage image = pixora::newPicture(int(png.width), int(png.height), QImage::Format_ARGB32);
+    const bool ok = png_image_finish_read(&png, nullptr, image.bits(), image.bytesPerLine(), nullptr);
+    png_image_free(&png);
     return ok;
 }
 
@@ -50,13 +55,28 @@ bool decodeWithLibtiff(const QString& path)
     uint32_t height = 0;
     TIFFGetField(tiff, TIFFTAG_IMAGEWIDTH, &width);
     TIFFGetField(tiff, TIFFTAG_IMAGELENGTH, &height);
-    std::vector<uint32_t> pixels(size_t(width) * height);
-    const bool ok = TIFFReadRGBAImageOriented(tiff, width, height, pixels.data(), ORIENTATION_TOPLEFT, 1);
+    QImage image = pixora::newPicture(int(width), int(height), QImage::Format_ARGB32);
+    const bool ok =
+        !image.isNull() && TIFFReadRGBAImageOriented(tiff, width, height, reinterpret_cast<uint32_t*>(image.bits()),
+                                                     ORIENTATION_TOPLEFT, 1);
     TIFFClose(tiff);
     return ok;
 }
 
+void startImageMagick(const char* programPath) { Magick::InitializeMagick(programPath); }
+
 bool decodeWithImageMagick(const QString& path)
 {
-    return QProcess::execute("convert", {path, "-depth", "8", "rgba:/dev/null"}) == 0;
+    try {
+        Magick::Image picture;
+        picture.read(path.toStdString());
+        const int width = int(picture.columns()), height = int(picture.rows());
+        QImage image = pixora::newPicture(width, height, QImage::Format_ARGB32);
+        if (image.isNull())
+            return false;
+        picture.write(0, 0, size_t(width), size_t(height), "BGRA", Magick::CharPixel, image.bits());
+        return true;
+    } catch (const Magick::Exception&) {
+        return false;
+    }
 }

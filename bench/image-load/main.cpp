@@ -1,13 +1,14 @@
 // image-load-bench: for each format, the time to load a large picture through the image
-// control's decoder against the fastest bare decoder available for it, as a ratio
-// (below 1 = faster). One line per format, then the geometric mean on the last line.
+// control's decoder against the fastest bare decoder available for it, called in this process and decoding
+// into the same kind of memory, as a ratio (below 1 = faster); then the time from setting a PNG on the image
+// control to its first picture on screen. One line per format, then the geometric mean on the last line.
 #include "BenchPictures.h"
 #include "ImageDecoder.h"
+#include "Pixora.h"
 #include "ReferenceDecoders.h"
 
+#include <QApplication>
 #include <QElapsedTimer>
-#include <QFile>
-#include <QGuiApplication>
 #include <QTemporaryDir>
 
 #include <cmath>
@@ -46,10 +47,22 @@ Timings bestOfRuns(const std::function<bool()>& ours, const std::function<bool()
     return best;
 }
 
-QByteArray readAll(const QString& path)
+// From setting the file on the image control to its picture painted in a window.
+double timeToFirstPictureMs(const QString& path)
 {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    Pixora control;
+    control.setSizeMode(Pixora::kSizeNatural);
+    control.show();
+    double best = 1e18;
+    for (int run = 0; run < kRuns; ++run) {
+        control.setFileName(QString());
+        QElapsedTimer timer;
+        timer.start();
+        control.setFileName(path);
+        control.repaint();
+        best = std::min(best, timer.nsecsElapsed() / 1e6);
+    }
+    return best;
 }
 
 } // namespace
@@ -57,7 +70,8 @@ QByteArray readAll(const QString& path)
 int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
-    QGuiApplication app(argc, argv);
+    QApplication app(argc, argv);
+    startImageMagick(argv[0]);
     QTemporaryDir folder;
     const QImage picture = makeBenchPicture(kPictureWidth, kPictureHeight);
 
@@ -67,8 +81,8 @@ int main(int argc, char** argv)
         std::function<bool(const QString&)> decodeReference;
     };
     const Case cases[] = {
-        {"JPEG", "libjpeg-turbo", [](const QString& p) { return decodeWithLibjpegTurbo(readAll(p)); }},
-        {"PNG", "libpng", [](const QString& p) { return decodeWithLibpng(readAll(p)); }},
+        {"JPEG", "libjpeg-turbo", decodeWithLibjpegTurbo},
+        {"PNG", "libpng", decodeWithLibpng},
         {"TIFF", "libtiff", decodeWithLibtiff},
         {"BMP", "ImageMagick", decodeWithImageMagick},
         {"TGA", "ImageMagick", decodeWithImageMagick},
@@ -93,6 +107,9 @@ int main(int argc, char** argv)
         std::printf("%s ratio %.2f  (%.1f ms, %s %.1f ms)\n", c.format, ratio, t.oursMs, c.reference, t.referenceMs);
         logSum += std::log(ratio);
         ++measured;
+        if (QByteArrayView(c.format) == "PNG")
+            std::printf("PNG time to first picture %.1f ms (set on the image control to painted)\n",
+                        timeToFirstPictureMs(path));
     }
     std::printf("geometric mean ratio %.2f\n", measured ? std::exp(logSum / measured) : 0.0);
     return measured ? 0 : 1;

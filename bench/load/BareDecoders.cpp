@@ -1,5 +1,7 @@
 #include "BareDecoders.h"
 
+#include "LargePicture.h"
+
 #include <cstdio>
 #include <jpeglib.h>
 #include <png.h>
@@ -17,7 +19,7 @@ QImage decodeJpegBare(const QString& path)
     jpeg_read_header(&info, TRUE);
     info.out_color_space = JCS_EXT_BGRX;
     jpeg_start_decompress(&info);
-    QImage image(int(info.output_width), int(info.output_height), QImage::Format_RGB32);
+    QImage image = pixora::newPicture(int(info.output_width), int(info.output_height), QImage::Format_RGB32);
     while (info.output_scanline < info.output_height) {
         JSAMPROW row = image.scanLine(int(info.output_scanline));
         jpeg_read_scanlines(&info, &row, 1);
@@ -35,7 +37,7 @@ QImage decodePngBare(const QString& path)
     if (!png_image_begin_read_from_file(&png, path.toLocal8Bit().constData()))
         return {};
     png.format = PNG_FORMAT_BGRA;
-    QImage image(int(png.width), int(png.height), QImage::Format_ARGB32);
+    QImage image = pixora::newPicture(int(png.width), int(png.height), QImage::Format_ARGB32);
     if (!png_image_finish_read(&png, nullptr, image.bits(), image.bytesPerLine(), nullptr)) {
         png_image_free(&png);
         return {};

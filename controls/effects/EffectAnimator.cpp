@@ -13,16 +13,23 @@ EffectAnimator::EffectAnimator(QObject* parent) : QObject(parent)
 
 void EffectAnimator::start(const QImage& from, const QImage& to, const EffectParams& params)
 {
+    start(planEffect(from, to, params));
+}
+
+void EffectAnimator::start(std::vector<EffectPhase> phases)
+{
     finishNow();
-    phases_ = planEffect(from, to, params);
+    if (phases.empty())
+        return;
+    phases_ = std::move(phases);
     finalFrame_ = phases_.back().to;
     phaseIndex_ = 0;
     step_ = 0;
     running_ = true;
+    cachedStep_ = -1;
     if (phases_[0].steps == 0 && !enterNextPhase())
         return;
-    frameDirty_ = true;
-    emit frameChanged();
+    emit frameChanged(wholeFrame());
     phaseClock_.start();
     scheduleNextTick();
 }
@@ -35,8 +42,8 @@ void EffectAnimator::finishNow()
     running_ = false;
     phases_.clear();
     frameCache_ = QImage();
-    frameDirty_ = false;
-    emit frameChanged();
+    cachedStep_ = -1;
+    emit frameChanged(QRegion(finalFrame_.rect()));
     emit finished();
 }
 
@@ -46,25 +53,34 @@ QImage EffectAnimator::currentFrame() const
 {
     if (!running_)
         return finalFrame_;
-    if (frameDirty_) {
-        const EffectPhase& phase = phases_[phaseIndex_];
+    const EffectPhase& phase = phases_[phaseIndex_];
+    if (cachedStep_ < 0)
         composeFrameInto(frameCache_, phase.effect, phase.from, phase.to, step_, phase.grain, phase.style);
-        frameDirty_ = false;
-    }
+    else if (cachedStep_ != step_)
+        composeRegionInto(frameCache_,
+                          changedRegion(phase.effect, phase.to.size(), phase.grain, cachedStep_, step_, phase.style),
+                          phase.effect, phase.from, phase.to, step_, phase.grain, phase.style);
+    cachedStep_ = step_;
     return frameCache_;
 }
+
+QRegion EffectAnimator::wholeFrame() const { return QRegion(finalFrame_.rect()); }
 
 void EffectAnimator::tick()
 {
     const EffectPhase& phase = phases_[phaseIndex_];
+    const int before = step_;
     if (phase.delayMs == 0)
         ++step_;
     else
         step_ = std::max(step_, int(phaseClock_.elapsed() / phase.delayMs));
-    if (step_ >= phase.steps && !enterNextPhase())
-        return;
-    frameDirty_ = true;
-    emit frameChanged();
+    if (step_ >= phase.steps) {
+        if (!enterNextPhase())
+            return;
+        emit frameChanged(wholeFrame());
+    } else {
+        emit frameChanged(changedRegion(phase.effect, phase.to.size(), phase.grain, before, step_, phase.style));
+    }
     scheduleNextTick();
 }
 
@@ -79,6 +95,8 @@ bool EffectAnimator::enterNextPhase()
         }
     } while (phases_[phaseIndex_].steps == 0);
     step_ = 0;
+    // The cached frame may be of any step of the phase before: the next one is composed whole.
+    cachedStep_ = -1;
     phaseClock_.restart();
     return true;
 }

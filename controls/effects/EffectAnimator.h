@@ -5,13 +5,15 @@
 #include <QElapsedTimer>
 #include <QImage>
 #include <QObject>
+#include <QRegion>
 #include <QTimer>
 #include <vector>
 
 namespace effects {
 
 // Runs a display effect on the event loop: the transition (if enabled), the dissolve passes and
-// the main effect, one step per delay. The host repaints on frameChanged() with currentFrame().
+// the main effect, one step per delay. The host repaints the region frameChanged() names with currentFrame(),
+// which composes only what changed since the frame it last returned.
 class EffectAnimator : public QObject {
     Q_OBJECT
 public:
@@ -20,13 +22,16 @@ public:
     // Animates from `from` (what is on screen now) to `to` (same size). A run still going is
     // finished first. With Transparent on, the frames carry the transparent colour as alpha 0.
     void start(const QImage& from, const QImage& to, const EffectParams& params);
+    // The same with the legs already planned (planEffect()), as a host does that plans beside its window.
+    void start(std::vector<EffectPhase> phases);
     // Jumps to the final picture and ends the run (cancel keys, a new picture).
     void finishNow();
     bool isRunning() const;
     QImage currentFrame() const;
 
 signals:
-    void frameChanged();
+    // `changed`: where the frame differs from the one before, in frame coordinates.
+    void frameChanged(const QRegion& changed);
     void finished();
 
 private:
@@ -40,7 +45,8 @@ private:
     int step_ = 0;
     QImage finalFrame_;
     mutable QImage frameCache_;
-    mutable bool frameDirty_ = false;
+    mutable int cachedStep_ = -1; // the step of the current phase frameCache_ holds; -1 for none
+    QRegion wholeFrame() const;
     QElapsedTimer phaseClock_;
     QTimer timer_;
 };

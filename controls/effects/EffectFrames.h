@@ -3,6 +3,7 @@
 
 #include <QColor>
 #include <QImage>
+#include <QRegion>
 #include <QSize>
 
 namespace effects {
@@ -35,6 +36,14 @@ QImage composeFrame(int effect, const QImage& from, const QImage& to, int step, 
 // animator uses for every frame.
 void composeFrameInto(QImage& out, int effect, const QImage& from, const QImage& to, int step, int grain,
                       const FrameStyle& style = {});
+
+// The part of the frame that may differ between steps `fromStep` and `toStep` of one run: what a host
+// composes and repaints for a step, rather than the whole frame.
+QRegion changedRegion(int effect, QSize size, int grain, int fromStep, int toStep, const FrameStyle& style = {});
+// Brings `out`, holding the frame of another step of the same run, to frame `step` where `region` (from
+// changedRegion()) says the two differ.
+void composeRegionInto(QImage& out, const QRegion& region, int effect, const QImage& from, const QImage& to, int step,
+                       int grain, const FrameStyle& style = {});
 
 // The picture a transition covers the old one with: `style` 0..6 (solid, horizontal, vertical,
 // downward diagonal, upward diagonal, cross, diagonal cross) in `fore` on `back`.

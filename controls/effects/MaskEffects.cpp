@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstring>
 #include <deque>
+#include <limits>
 #include <numbers>
 
 namespace effects::mask {
@@ -568,6 +569,16 @@ void summarize(RankMap& map)
             map.chunkMax[std::size_t(y) * chunks + c] = *hi;
         }
     }
+    const int bands = (map.height + kRegionBandRows - 1) / kRegionBandRows;
+    map.bandMin.assign(std::size_t(bands) * chunks, std::numeric_limits<std::uint16_t>::max());
+    map.bandMax.assign(map.bandMin.size(), 0);
+    for (int y = 0; y < map.height; ++y) {
+        const std::size_t band = std::size_t(y / kRegionBandRows) * chunks;
+        for (int c = 0; c < chunks; ++c) {
+            map.bandMin[band + c] = std::min(map.bandMin[band + c], map.chunkMin[std::size_t(y) * chunks + c]);
+            map.bandMax[band + c] = std::max(map.bandMax[band + c], map.chunkMax[std::size_t(y) * chunks + c]);
+        }
+    }
 }
 
 struct CacheKey {
@@ -631,13 +642,17 @@ std::shared_ptr<const RankMap> rankMap(int effect, QSize size, int grain)
     return map;
 }
 
-void compose(QImage& out, const RankMap& map, const QImage& from, const QImage& to, int step)
+void compose(QImage& out, const RankMap& map, const QImage& from, const QImage& to, int step, QRect area)
 {
+    area &= QRect(0, 0, map.width, map.height);
+    if (area.isEmpty())
+        return;
     const int W = map.width;
     const int chunks = (W + kChunkPx - 1) / kChunkPx;
+    const int firstChunk = area.left() / kChunkPx, endChunk = area.right() / kChunkPx + 1;
     const std::uint16_t k = std::uint16_t(std::clamp(step, 0, kMaxSteps));
     enum Source { Old, New, Mixed };
-    for (int y = 0; y < map.height; ++y) {
+    for (int y = area.top(); y <= area.bottom(); ++y) {
         const Px* a = pixels::row(from, y);
         const Px* b = pixels::row(to, y);
         Px* d = pixels::row(out, y);
@@ -645,14 +660,14 @@ void compose(QImage& out, const RankMap& map, const QImage& from, const QImage& 
         const std::uint16_t* lo = &map.chunkMin[std::size_t(y) * chunks];
         const std::uint16_t* hi = &map.chunkMax[std::size_t(y) * chunks];
         // Runs of whole chunks from one picture become one memcpy; mixed chunks choose pixel by pixel.
-        int runStart = 0;
+        int runStart = firstChunk * kChunkPx;
         Source runSource = Mixed;
         auto flush = [&](int end) {
             if (runSource != Mixed && end > runStart)
                 std::memcpy(d + runStart, (runSource == New ? b : a) + runStart,
                             std::size_t(end - runStart) * sizeof(Px));
         };
-        for (int c = 0; c < chunks; ++c) {
+        for (int c = firstChunk; c < endChunk; ++c) {
             const int x0 = c * kChunkPx, x1 = std::min(W, x0 + kChunkPx);
             const Source source = hi[c] <= k ? New : lo[c] > k ? Old : Mixed;
             if (source != runSource) {
@@ -663,8 +678,56 @@ void compose(QImage& out, const RankMap& map, const QImage& from, const QImage& 
             if (source == Mixed)
                 selectPixels(d + x0, a + x0, b + x0, r + x0, x1 - x0, k);
         }
-        flush(W);
+        flush(std::min(W, endChunk * kChunkPx));
     }
+}
+
+QRegion changedRegion(const RankMap& map, int fromStep, int toStep)
+{
+    const int first = std::min(fromStep, toStep), last = std::max(fromStep, toStep);
+    if (first == last || map.width <= 0)
+        return {};
+    const int chunks = (map.width + kChunkPx - 1) / kChunkPx;
+    std::vector<char> turns(static_cast<std::size_t>(chunks));
+    std::vector<QRect> rects;
+    std::size_t previousBand = 0; // index of the previous band's first rectangle
+    for (int y0 = 0; y0 < map.height; y0 += kRegionBandRows) {
+        const int y1 = std::min(map.height, y0 + kRegionBandRows);
+        const std::uint16_t* lo = &map.bandMin[std::size_t(y0 / kRegionBandRows) * chunks];
+        const std::uint16_t* hi = &map.bandMax[std::size_t(y0 / kRegionBandRows) * chunks];
+        for (int c = 0; c < chunks; ++c)
+            turns[std::size_t(c)] = char(hi[c] > first && lo[c] <= last);
+        const std::size_t bandStart = rects.size();
+        for (int c = 0; c < chunks;) {
+            if (!turns[std::size_t(c)]) {
+                ++c;
+                continue;
+            }
+            int end = c;
+            while (end < chunks && turns[std::size_t(end)])
+                ++end;
+            const int x0 = c * kChunkPx;
+            rects.emplace_back(x0, y0, std::min(map.width, end * kChunkPx) - x0, y1 - y0);
+            c = end;
+        }
+        // A band cut like the one above it widens that one's rectangles instead of adding its own.
+        const std::size_t count = rects.size() - bandStart;
+        const bool sameCuts =
+            count > 0 && bandStart - previousBand == count && rects[previousBand].bottom() + 1 == y0 &&
+            std::equal(rects.begin() + std::ptrdiff_t(bandStart), rects.end(),
+                       rects.begin() + std::ptrdiff_t(previousBand),
+                       [](const QRect& a, const QRect& b) { return a.left() == b.left() && a.width() == b.width(); });
+        if (sameCuts) {
+            for (std::size_t i = previousBand; i < bandStart; ++i)
+                rects[i].setBottom(y1 - 1);
+            rects.resize(bandStart);
+        } else if (count > 0) {
+            previousBand = bandStart;
+        }
+    }
+    QRegion region;
+    region.setRects(rects.data(), int(rects.size()));
+    return region;
 }
 
 } // namespace effects::mask

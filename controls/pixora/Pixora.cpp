@@ -188,7 +188,9 @@ void Pixora::paintFramed(QPainter& painter, const QRect& target) const
     if (r.isEmpty())
         return;
     if (sizeMode_ == kSizeTile) {
-        painter.drawTiledPixmap(r, QPixmap::fromImage(shown_));
+        // The picture itself as the brush: a pixmap copy of it would cost a whole picture on every paint.
+        painter.setBrushOrigin(r.topLeft());
+        painter.fillRect(r, QBrush(shown_));
     } else {
         painter.setRenderHint(QPainter::SmoothPixmapTransform, sizeMode_ == kSizeStretch);
         painter.drawImage(r, shown_);
@@ -204,14 +206,16 @@ QImage Pixora::framedPicture(QSize size) const
     return image;
 }
 
-QImage Pixora::renderedPicture() const
+QImage Pixora::renderedPicture(const QRect& area) const
 {
-    if (shown_.isNull() || !showImage_) {
-        QImage blank(size(), QImage::Format_ARGB32_Premultiplied);
-        blank.fill(Qt::transparent);
-        return blank;
-    }
-    return framedPicture(size());
+    QImage image(area.size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    if (shown_.isNull() || !showImage_)
+        return image;
+    QPainter painter(&image);
+    painter.translate(-area.topLeft());
+    paintFramed(painter, rect());
+    return image;
 }
 
 void Pixora::setVisible(bool visible)
@@ -233,12 +237,13 @@ void Pixora::setVisible(bool visible)
 
 void Pixora::revealWithEffects(const QImage& from)
 {
-    if (size().isEmpty())
+    const QRect area = reveal_->visibleArea();
+    if (area.isEmpty())
         return;
     // The picture comes with its transparent colour already cut out, and the frame keeps all its colours.
     effects::EffectParams params = effects_;
     params.Transparent = false;
-    reveal_->start(from, renderedPicture(), params);
+    reveal_->start(from, renderedPicture(area), area, params);
 }
 
 bool Pixora::effectRunning() const { return reveal_->isRunning(); }
@@ -251,7 +256,7 @@ void Pixora::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     if (reveal_->isRunning()) {
-        painter.drawImage(0, 0, reveal_->currentFrame());
+        reveal_->paintCurrentFrame(painter);
         return;
     }
     if (shown_.isNull() || !showImage_)

@@ -230,8 +230,8 @@ private:
     void paintFramed(QPainter& painter, const QRect& target) const;
     void rebuildShownPicture();
     void clearReadout();
-    QImage framedPicture(QSize size) const; // the framed picture painted on a clear canvas of `size`
-    QImage renderedPicture() const;         // the framed picture as this control paints it, at its current size
+    QImage framedPicture(QSize size) const;          // the framed picture painted on a clear canvas of `size`
+    QImage renderedPicture(const QRect& area) const; // `area` of the control as it paints the framed picture
     void revealWithEffects(const QImage& from);
 
     QString fileName_;

@@ -5,6 +5,8 @@
 
 #include <QImage>
 #include <QRandomGenerator>
+#include <QRegion>
+#include <algorithm>
 #include <limits>
 #include <set>
 #include <vector>
@@ -397,3 +399,65 @@ TEST(EffectPlan, aPictureTooLargeToAnimateIsShownAtOnce)
 }
 
 } // namespace
+
+namespace {
+
+// The number of pixels that differ between two frames outside `region`.
+int changesOutside(const QRegion& region, const QImage& a, const QImage& b)
+{
+    std::vector<char> inside(std::size_t(a.width()) * a.height(), 0);
+    for (const QRect& r : region)
+        for (int y = r.top(); y <= r.bottom(); ++y)
+            std::fill_n(inside.begin() + std::ptrdiff_t(y) * a.width() + r.left(), r.width(), 1);
+    int outside = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            outside += !inside[std::size_t(y) * a.width() + x] && a.pixel(x, y) != b.pixel(x, y);
+    return outside;
+}
+
+} // namespace
+
+// A host composes and repaints only the changed region at each step: that region must hold every pixel that
+// changed, and a frame brought forward step by step within it must be the frame composed whole.
+TEST(EffectFrames, aStepComposedWithinItsChangedRegionIsTheWholeFrame)
+{
+    const QSize size(150, 70); // more than two chunks of a row, and bands of rows that do not divide it
+    const QImage a = noise(size, 5), b = noise(size, 6);
+    effects::FrameStyle wand;
+    wand.wandEnabled = true;
+    wand.wandWidth = 5;
+    wand.wandColor = Qt::green;
+    for (int effect = 0; effect < effects::kEffectCount; ++effect) {
+        for (const effects::FrameStyle& style : {effects::FrameStyle{}, wand}) {
+            constexpr int kGrain = 7;
+            const int steps = stepCount(effect, size, kGrain);
+            SCOPED_TRACE(testing::Message() << "effect " << effect << " wand " << style.wandEnabled);
+            QImage frame = composeFrame(effect, a, b, 0, kGrain, style);
+            QImage previous = frame;
+            // Uneven strides, as a slow frame makes the animator skip steps.
+            for (int shown = 0, stride = 1, step = 1; step <= steps;
+                 shown = step, stride = stride % 3 + 1, step += stride) {
+                const QRegion changed = effects::changedRegion(effect, size, kGrain, shown, step, style);
+                effects::composeRegionInto(frame, changed, effect, a, b, step, kGrain, style);
+                const QImage whole = composeFrame(effect, a, b, step, kGrain, style);
+                ASSERT_EQ(frame, whole) << "step " << step;
+                ASSERT_TRUE(changed.subtracted(QRect(QPoint(0, 0), size)).isEmpty()) << "step " << step;
+                ASSERT_EQ(changesOutside(changed, previous, whole), 0) << "step " << step;
+                previous = whole;
+            }
+        }
+    }
+}
+
+TEST(EffectFrames, aWipeStepChangesOnlyANarrowBandOfTheFrame)
+{
+    const QSize size(3840, 2160);
+    constexpr int kWipe = int(effects::Effect::LeftToRight);
+    const QRegion changed = effects::changedRegion(kWipe, size, 1, 1000, 1001);
+    EXPECT_TRUE(changed.contains(QRect(1000, 0, 1, size.height())));
+    // Measured in runs of pixels of a row, so a one-pixel step repaints a band a few dozen pixels wide.
+    EXPECT_LE(changed.boundingRect().width(), 128);
+    EXPECT_EQ(changed.boundingRect().height(), size.height());
+    EXPECT_TRUE(effects::changedRegion(kWipe, size, 1, 1000, 1000).isEmpty());
+}

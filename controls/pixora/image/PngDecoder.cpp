@@ -1,6 +1,7 @@
 #include "PngDecoder.h"
 
 #include "ColorProfile.h"
+#include "LargePicture.h"
 #include "PixelBudget.h"
 
 #include <QtEndian>
@@ -65,7 +66,7 @@ int readPng(png_structp png, png_infop info, MemoryInput& input, QImage& image, 
     png_set_interlace_handling(png);
     png_read_update_info(png, info);
 
-    image = QImage(int(width), int(height), alpha ? QImage::Format_ARGB32 : QImage::Format_RGB32);
+    image = newPicture(int(width), int(height), alpha ? QImage::Format_ARGB32 : QImage::Format_RGB32);
     if (image.isNull())
         return kImageMemoryError;
     rows.resize(height);
