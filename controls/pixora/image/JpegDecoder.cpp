@@ -1,6 +1,7 @@
 #include "JpegDecoder.h"
 
 #include "ColorProfile.h"
+#include "DecodeWatch.h"
 #include "ExifOrientation.h"
 #include "LargePicture.h"
 #include "PixelBudget.h"
@@ -64,6 +65,13 @@ void failOnDamage(j_common_ptr cinfo, int level)
 
 void printNothing(j_common_ptr) {}
 
+// libjpeg calls this between rows and between the scans it reads, so an abandoned load stops there.
+void stopWhenCancelled(j_common_ptr cinfo)
+{
+    if (decodeCancelled())
+        fail(cinfo, kImageUnreadable);
+}
+
 void reportErrorsTo(jpeg_decompress_struct& cinfo, ErrorManager& errors)
 {
     cinfo.err = jpeg_std_error(&errors.pub);
@@ -103,6 +111,9 @@ int readJpeg(jpeg_decompress_struct& cinfo, ErrorManager& errors, QByteArrayView
 {
     if (setjmp(errors.jump))
         return errors.code;
+    jpeg_progress_mgr progress{};
+    progress.progress_monitor = stopWhenCancelled;
+    cinfo.progress = &progress;
     jpeg_mem_src(&cinfo, reinterpret_cast<const unsigned char*>(data.data()), static_cast<unsigned long>(data.size()));
     jpeg_save_markers(&cinfo, JPEG_APP0 + 1, kMaxMarkerBytes);
     jpeg_save_markers(&cinfo, JPEG_APP0 + 2, kMaxMarkerBytes);
@@ -130,6 +141,8 @@ int readJpeg(jpeg_decompress_struct& cinfo, ErrorManager& errors, QByteArrayView
         return kImageMemoryError;
     // Rows shown as stored go straight into the picture; others through a band.
     const bool direct = !cmyk && orientation == 1;
+    // Rows come top first only as stored, and are final only when no profile converts them afterwards.
+    const bool rowsInOrder = orientation == 1 && iccProfile.isEmpty();
     const qsizetype rowBytes = qsizetype(width) * 4;
     if (!direct)
         band.resize(size_t(rowBytes) * kBandRows);
@@ -145,6 +158,8 @@ int readJpeg(jpeg_decompress_struct& cinfo, ErrorManager& errors, QByteArrayView
                 cmykToRgb(rows[i], width);
         if (!direct)
             upright.put(image, first, count, band.data(), rowBytes);
+        if (rowsInOrder)
+            reportRowsDone(image, first + count);
     }
     jpeg_finish_decompress(&cinfo);
     return kImageOk;
