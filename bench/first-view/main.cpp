@@ -1,5 +1,6 @@
 // Time from setting FileName to the first rows of the picture painted in the window, for a 100 megapixel
-// JPEG and a 16384 x 16384 PNG, the control hidden for the load as the viewer hides it; beside it the time
+// JPEG and a 16384 x 16384 PNG, the control hidden for the load as the viewer hides it (and for the JPEG
+// stretched, to the reduced picture painted first); beside it the time
 // to the whole picture, and the time Qt's own reader (libjpeg-turbo, libpng) takes to decode the file, the
 // earliest a viewer that waits for the whole picture could show anything.
 #include "LargePictureFiles.h"
@@ -67,12 +68,13 @@ double readerMs(const QString& path)
     return image.isNull() ? -1 : timer.nsecsElapsed() / 1e6;
 }
 
-// Returns the time to the first rows, or -1.
-double measure(PaintWatch& app, const char* label, const QString& path)
+// Returns the time to the first rows (or the reduced picture, stretched), or -1.
+double measure(PaintWatch& app, const char* label, const QString& path, int sizeMode = Pixora::kSizeNatural)
 {
     QWidget window;
     window.resize(1280, 800);
     auto* control = new Pixora(&window);
+    control->setSizeMode(sizeMode);
     window.show();
     app.processEvents();
     control->hide();
@@ -85,7 +87,7 @@ double measure(PaintWatch& app, const char* label, const QString& path)
     const double wholeMs = whole.nsecsElapsed() / 1e6;
     const double firstMs = app.firstRowsMs();
     const double peerMs = readerMs(path);
-    std::printf("%s: first rows painted %.1f ms, whole picture %.1f ms (error %d); Qt reader decode %.1f ms; "
+    std::printf("%s: first view painted %.1f ms, whole picture %.1f ms (error %d); Qt reader decode %.1f ms; "
                 "first rows / reader %.3f\n",
                 label, firstMs, wholeMs, int(control->ErrorCode()), peerMs, peerMs > 0 ? firstMs / peerMs : -1);
     std::fflush(stdout);
@@ -105,6 +107,7 @@ int main(int argc, char** argv)
     }
     const double jpegMs = measure(app, "JPEG 100 MP", jpeg);
     const double pngMs = measure(app, "PNG 16384x16384", png);
+    measure(app, "JPEG 100 MP stretched (Fit Image to Window), reduced first", jpeg, Pixora::kSizeStretch);
     if (jpegMs < 0 || pngMs < 0) {
         std::printf("a first view was not painted\n");
         return 1;

@@ -25,9 +25,24 @@ void FirstRowsView::showRows(const QImage& rows)
     update(added);
 }
 
+void FirstRowsView::showStretched(const QImage& reduced)
+{
+    rows_ = reduced;
+    stretched_ = true;
+    raise();
+    show();
+    update();
+}
+
 void FirstRowsView::paintEvent(QPaintEvent* event)
 {
     QPainter painter(this);
     painter.setClipRegion(event->region());
-    painter.drawImage(pictureOffset_, rows_);
+    if (stretched_) {
+        const QPoint margin = pictureOffset_;
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.drawImage(rect().adjusted(margin.x(), margin.y(), -margin.x(), -margin.y()), rows_);
+    } else {
+        painter.drawImage(pictureOffset_, rows_);
+    }
 }

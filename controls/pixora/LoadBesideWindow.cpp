@@ -1,5 +1,9 @@
 #include "LoadBesideWindow.h"
 
+#include "JpegDecoder.h"
+
+#include <QFile>
+
 #include <algorithm>
 #include <cstring>
 #include <exception>
@@ -11,6 +15,7 @@ LoadBesideWindow::LoadBesideWindow(const QString& path, const LoadSettings& sett
     // The worker gets its own copies: the window may change the caller's while it runs.
     : LoadBesideWindow([path, settings] { return loadPicture(path, settings); })
 {
+    path_ = path;
 }
 
 LoadBesideWindow::LoadBesideWindow(Load load) : load_(std::move(load)) {}
@@ -30,6 +35,32 @@ void LoadBesideWindow::showFirstRows(QSize size, std::function<void(const QImage
     watch_.rowsDone = [this](const QImage& picture, int rowsDone) { takeFirstRows(picture, rowsDone); };
 }
 
+void LoadBesideWindow::showReducedFirst(QSize size, std::function<void(const QImage&)> shown)
+{
+    reducedSize_ = size;
+    reducedShown_ = std::move(shown);
+}
+
+void LoadBesideWindow::makeReducedFirst()
+{
+    QFile file(path_);
+    if (path_.isEmpty() || !file.open(QIODevice::ReadOnly))
+        return;
+    const uchar* mapped = file.map(0, file.size());
+    if (!mapped || file.size() < 3 || mapped[0] != 0xFF || mapped[1] != 0xD8 || mapped[2] != 0xFF)
+        return;
+    QImage reduced = decodeReducedJpeg(QByteArrayView(mapped, file.size()), reducedSize_);
+    if (reduced.isNull() || watch_.cancelled())
+        return;
+    QMetaObject::invokeMethod(
+        &waiting_,
+        [this, reduced = std::move(reduced)] {
+            if (running_ && !abandoned_)
+                reducedShown_(reduced);
+        },
+        Qt::QueuedConnection);
+}
+
 std::optional<DecodeResult> LoadBesideWindow::run()
 {
     running_ = true;
@@ -38,6 +69,8 @@ std::optional<DecodeResult> LoadBesideWindow::run()
         // An exception must not leave the thread (that would end the program): it becomes the load's
         // error code.
         try {
+            if (reducedShown_)
+                makeReducedFirst();
             result_ = load_();
         } catch (const std::bad_alloc&) {
             result_ = decodeFailure(kImageMemoryError);

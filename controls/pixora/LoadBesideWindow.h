@@ -35,6 +35,10 @@ public:
     // produce their rows top first, in their final colours, report them; others show nothing early.
     void showFirstRows(QSize size, std::function<void(const QImage&)> shown);
 
+    // Asks for a first view of the whole picture, reduced but at least `size`, before the full decode: handed
+    // to `shown` on the calling thread. Only large JPEG files have one (see decodeReducedJpeg).
+    void showReducedFirst(QSize size, std::function<void(const QImage&)> shown);
+
     // The load's result, or nothing when it was abandoned: by abandon() from a handler that ran during
     // the wait, or by the application quitting.
     std::optional<DecodeResult> run();
@@ -45,7 +49,9 @@ public:
 private:
     void takeFirstRows(const QImage& picture, int rowsDone); // on the worker thread
     void deliverFirstRows();                                 // on the calling thread
+    void makeReducedFirst();                                 // on the worker thread
 
+    QString path_; // empty for a load given as a function
     Load load_;
     DecodeWatch watch_;
     QEventLoop waiting_;
@@ -61,6 +67,9 @@ private:
     QImage firstView_;         // the top-left corner, filled as rows come
     int firstViewRows_ = 0;
     std::atomic<bool> firstViewPosted_{false}; // a delivery is on its way: one at a time is enough
+
+    std::function<void(const QImage&)> reducedShown_;
+    QSize reducedSize_;
 };
 
 } // namespace pixora

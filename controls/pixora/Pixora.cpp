@@ -109,19 +109,27 @@ FirstRowsView* Pixora::startFirstRows(pixora::LoadBesideWindow& loading)
     const pixora::LoadSettings untouched;
     const bool shownAsDecoded = !load_.flip && !load_.reverse && load_.rotation == 0 && load_.cropX <= 0 &&
                                 load_.cropY <= 0 && load_.paletteType == untouched.paletteType &&
-                                !effects_.EffectsEnabled && !effects_.Transparent && showImage_ &&
-                                sizeMode_ != kSizeStretch;
+                                !effects_.EffectsEnabled && !effects_.Transparent && showImage_;
     // A control hidden for the load (as the viewer does) shows them where it places a large picture:
-    // from the top-left corner of the area it lies in.
+    // from the top-left corner of the area it lies in, or stretched over all of it.
     QWidget* host = parentWidget() ? parentWidget() : isVisible() ? this : nullptr;
     if (!shownAsDecoded || !host || !host->isVisible())
         return nullptr;
     const int f = frameWidth();
     auto* view = new FirstRowsView(host, host->rect(), QPoint(f, f));
-    loading.showFirstRows(host->size(), [view = QPointer(view)](const QImage& rows) {
-        if (view)
-            view->showRows(rows);
-    });
+    const QPointer<FirstRowsView> shown(view);
+    if (sizeMode_ == kSizeStretch) {
+        // Stretched over the area, the top rows alone would be a strip: a reduced picture comes first.
+        loading.showReducedFirst(host->size(), [shown](const QImage& reduced) {
+            if (shown)
+                shown->showStretched(reduced);
+        });
+    } else {
+        loading.showFirstRows(host->size(), [shown](const QImage& rows) {
+            if (shown)
+                shown->showRows(rows);
+        });
+    }
     return view;
 }
 

@@ -199,12 +199,31 @@ private slots:
     }
 
     // The rows decoded first reach the window before the load ends, drawn from the top-left corner of the
-    // area the hidden control lies in; once the setter returns, the control shows the whole picture itself.
-    void firstRowsShownBeforeTheLoadEnds()
+    // area the hidden control lies in; stretched, a reduced JPEG comes first instead. Once the setter
+    // returns, the first view is gone and the control shows the whole picture itself.
+    void firstViewShownBeforeTheLoadEnds_data()
     {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<int>("sizeMode");
+        QTest::addColumn<int>("firstViews");
+        QTest::newRow("PNG at natural size") << "png" << int(Pixora::kSizeNatural) << 1;
+        QTest::newRow("JPEG at natural size") << "jpg" << int(Pixora::kSizeNatural) << 1;
+        QTest::newRow("JPEG stretched") << "jpg" << int(Pixora::kSizeStretch) << 1;
+        QTest::newRow("PNG stretched: no reduced decode") << "png" << int(Pixora::kSizeStretch) << 0;
+    }
+
+    void firstViewShownBeforeTheLoadEnds()
+    {
+        QFETCH(QString, file);
+        QFETCH(int, sizeMode);
+        QFETCH(int, firstViews);
+        const QString path = folder_.filePath("medium." + file);
+        if (!QFile::exists(path))
+            QVERIFY(file == "png" ? writeLargePng(path, 2400, 1600) : writeLargeJpeg(path, 2400, 1600));
         QWidget window;
         window.resize(320, 240);
         auto* control = new Pixora(&window);
+        control->setSizeMode(sizeMode);
         control->hide(); // as the viewer hides it for a load
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
@@ -212,11 +231,12 @@ private slots:
         int firstViewsShown = 0;
         FirstViewSpy spy(&firstViewsShown);
         qApp->installEventFilter(&spy);
-        control->setFileName(smallPng());
+        control->setFileName(path);
         qApp->removeEventFilter(&spy);
 
         QCOMPARE(int(control->ErrorCode()), 0);
-        QCOMPARE(firstViewsShown, 1);
+        QCOMPARE(int(control->ImageWidth()), 2400);
+        QCOMPARE(firstViewsShown, firstViews);
         QCOMPARE(window.findChildren<QWidget*>().size(), 1); // the first view is gone with the load
     }
 };
