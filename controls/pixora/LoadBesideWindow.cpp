@@ -13,19 +13,20 @@ namespace pixora {
 
 LoadBesideWindow::LoadBesideWindow(const QString& path, const LoadSettings& settings)
     // The worker gets its own copies: the window may change the caller's while it runs.
-    : LoadBesideWindow([path, settings] { return loadPicture(path, settings); })
+    : LoadBesideWindow([path, settings] { return loadPicture(path, settings); }, path)
 {
-    path_ = path;
 }
 
-LoadBesideWindow::LoadBesideWindow(Load load) : load_(std::move(load)) {}
+LoadBesideWindow::LoadBesideWindow(Load load, const QString& path) : path_(path), load_(std::move(load)) {}
 
 LoadBesideWindow::~LoadBesideWindow()
 {
-    if (worker_.joinable()) {
-        watch_.cancel();
+    watch_.cancel();
+    reducedWatch_.cancel();
+    if (worker_.joinable())
         worker_.join();
-    }
+    if (reducedWorker_.joinable())
+        reducedWorker_.join();
 }
 
 void LoadBesideWindow::showFirstRows(QSize size, std::function<void(const QImage&)> shown)
@@ -50,7 +51,7 @@ void LoadBesideWindow::makeReducedFirst()
     if (!mapped || file.size() < 3 || mapped[0] != 0xFF || mapped[1] != 0xD8 || mapped[2] != 0xFF)
         return;
     QImage reduced = decodeReducedJpeg(QByteArrayView(mapped, file.size()), reducedSize_);
-    if (reduced.isNull() || watch_.cancelled())
+    if (reduced.isNull() || reducedWatch_.cancelled())
         return;
     QMetaObject::invokeMethod(
         &waiting_,
@@ -69,18 +70,27 @@ std::optional<DecodeResult> LoadBesideWindow::run()
         // An exception must not leave the thread (that would end the program): it becomes the load's
         // error code.
         try {
-            if (reducedShown_)
-                makeReducedFirst();
             result_ = load_();
         } catch (const std::bad_alloc&) {
             result_ = decodeFailure(kImageMemoryError);
         } catch (const std::exception&) {
             result_ = decodeFailure(kImageUnreadable);
         }
+        reducedWatch_.cancel();
         done_.store(true, std::memory_order_release);
         // Queued, so it takes effect inside exec() even when the load ends before it starts.
         QMetaObject::invokeMethod(&waiting_, &QEventLoop::quit, Qt::QueuedConnection);
     });
+    if (reducedShown_) {
+        reducedWorker_ = std::thread([this] {
+            const WatchedDecode watched(reducedWatch_);
+            try {
+                makeReducedFirst();
+            } catch (const std::exception&) {
+                // Only a first view is lost: the full decode reports what is wrong with the file.
+            }
+        });
+    }
     // exec() also returns when the application quits (it ends every running event loop), and at once
     // when it already has.
     if (!abandoned_)
@@ -89,6 +99,9 @@ std::optional<DecodeResult> LoadBesideWindow::run()
     if (!finished)
         watch_.cancel();
     worker_.join();
+    reducedWatch_.cancel();
+    if (reducedWorker_.joinable())
+        reducedWorker_.join();
     running_ = false;
     if (!finished)
         return std::nullopt;
@@ -99,6 +112,7 @@ void LoadBesideWindow::abandon()
 {
     abandoned_ = true;
     watch_.cancel();
+    reducedWatch_.cancel();
     waiting_.quit();
 }
 

@@ -24,8 +24,9 @@ public:
     using Load = std::function<DecodeResult()>;
 
     LoadBesideWindow(const QString& path, const LoadSettings& settings);
-    // Runs load instead of loadPicture: a load that polls decodeCancelled() stops when abandoned.
-    explicit LoadBesideWindow(Load load);
+    // Runs load instead of loadPicture: a load that polls decodeCancelled() stops when abandoned. A reduced
+    // first view, when asked for, comes from the file at path.
+    explicit LoadBesideWindow(Load load, const QString& path = {});
     ~LoadBesideWindow();
     LoadBesideWindow(const LoadBesideWindow&) = delete;
     LoadBesideWindow& operator=(const LoadBesideWindow&) = delete;
@@ -35,8 +36,9 @@ public:
     // produce their rows top first, in their final colours, report them; others show nothing early.
     void showFirstRows(QSize size, std::function<void(const QImage&)> shown);
 
-    // Asks for a first view of the whole picture, reduced but at least `size`, before the full decode: handed
-    // to `shown` on the calling thread. Only large JPEG files have one (see decodeReducedJpeg).
+    // Asks for a first view of the whole picture, reduced but at least `size`, decoded beside the full
+    // decode: handed to `shown` on the calling thread if it comes first. Only large JPEG files have one
+    // (see decodeReducedJpeg).
     void showReducedFirst(QSize size, std::function<void(const QImage&)> shown);
 
     // The load's result, or nothing when it was abandoned: by abandon() from a handler that ran during
@@ -49,7 +51,7 @@ public:
 private:
     void takeFirstRows(const QImage& picture, int rowsDone); // on the worker thread
     void deliverFirstRows();                                 // on the calling thread
-    void makeReducedFirst();                                 // on the worker thread
+    void makeReducedFirst();                                 // on a thread of its own
 
     QString path_; // empty for a load given as a function
     Load load_;
@@ -70,6 +72,9 @@ private:
 
     std::function<void(const QImage&)> reducedShown_;
     QSize reducedSize_;
+    // Beside the full decode, so that it does not delay it; stopped when the full picture is in first.
+    std::thread reducedWorker_;
+    DecodeWatch reducedWatch_;
 };
 
 } // namespace pixora

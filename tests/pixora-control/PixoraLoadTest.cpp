@@ -137,6 +137,28 @@ private slots:
         QVERIFY(!result); // the dropped result is not handed out
     }
 
+    // Stretched, a JPEG is shown reduced while its full decode runs: here a load held until it is shown.
+    void reducedJpegShownWhileTheFullDecodeRuns()
+    {
+        const QString path = folder_.filePath("reduced.jpg");
+        QVERIFY(writeLargeJpeg(path, 2400, 1600));
+        QSemaphore reducedShown;
+        pixora::LoadBesideWindow loading(
+            [&reducedShown] {
+                // A bound only for a failure: the reduced picture of this file comes in a fraction of it.
+                reducedShown.tryAcquire(1, 60000);
+                return pixora::decodeFailure(pixora::kImageUnreadable);
+            },
+            path);
+        QSize shownSize;
+        loading.showReducedFirst(QSize(320, 240), [&](const QImage& reduced) {
+            shownSize = reduced.size();
+            reducedShown.release();
+        });
+        QVERIFY(loading.run());
+        QCOMPARE(shownSize, QSize(600, 400)); // a quarter: an eighth would be narrower than asked
+    }
+
     void quittingDuringAHugeLoad()
     {
         Pixora control;
@@ -199,8 +221,8 @@ private slots:
     }
 
     // The rows decoded first reach the window before the load ends, drawn from the top-left corner of the
-    // area the hidden control lies in; stretched, a reduced JPEG comes first instead. Once the setter
-    // returns, the first view is gone and the control shows the whole picture itself.
+    // area the hidden control lies in (stretched, the top rows alone are not shown). Once the setter returns,
+    // the first view is gone and the control shows the whole picture itself.
     void firstViewShownBeforeTheLoadEnds_data()
     {
         QTest::addColumn<QString>("file");
@@ -208,7 +230,6 @@ private slots:
         QTest::addColumn<int>("firstViews");
         QTest::newRow("PNG at natural size") << "png" << int(Pixora::kSizeNatural) << 1;
         QTest::newRow("JPEG at natural size") << "jpg" << int(Pixora::kSizeNatural) << 1;
-        QTest::newRow("JPEG stretched") << "jpg" << int(Pixora::kSizeStretch) << 1;
         QTest::newRow("PNG stretched: no reduced decode") << "png" << int(Pixora::kSizeStretch) << 0;
     }
 
