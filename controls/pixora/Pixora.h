@@ -13,7 +13,9 @@ namespace pixora {
 class LoadBesideWindow;
 }
 
-// The image control: loads a file synchronously when FileName is set, shows it at its natural size, stretched or
+// The image control: loads a file synchronously when FileName is set (the window's events run meanwhile, the first
+// rows of a large picture are shown as they come, and quitting, closing the window or freeing the control ends the
+// wait with nothing loaded), shows it at its natural size, stretched or
 // repeated, framed by an outer bevel, a border and an inner bevel, reports the pixel under the pointer, and prints.
 // Colours are red + 256 × green + 65536 × blue; switches are plain booleans.
 class Pixora : public QWidget {
