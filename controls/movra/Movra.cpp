@@ -6,6 +6,7 @@
 
 #include <QGuiApplication>
 #include <QPainter>
+#include <QPointer>
 #include <algorithm>
 #include <limits>
 
@@ -58,7 +59,20 @@ void Movra::setCommandString(const QString& command)
 {
     BusyPointer busy;
     d->controller.setViewSize(size());
+    // A "wait" ends early when the window closes meanwhile; a handler may free this control or its window.
+    const QPointer<QWidget> window = this->window();
+    window->installEventFilter(this);
+    const QPointer<Movra> alive(this);
     d->controller.runString(command);
+    if (alive && window)
+        window->removeEventFilter(this);
+}
+
+bool Movra::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Hide && watched == window() && !window()->isVisible())
+        d->controller.abandonWait();
+    return QWidget::eventFilter(watched, event);
 }
 QString Movra::FileName() const { return d->controller.fileName(); }
 void Movra::setFileName(const QString& path)

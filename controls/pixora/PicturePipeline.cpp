@@ -2,6 +2,7 @@
 
 #include "ColourReduction.h"
 #include "Crop.h"
+#include "DecodeWatch.h"
 #include "Orientation.h"
 #include "PixelBudget.h"
 
@@ -23,6 +24,9 @@ DecodeResult loadPicture(const QString& path, const LoadSettings& settings)
         picture = cropFrom(picture, settings.cropX, settings.cropY);
     if (picture.isNull())
         return decodeFailure(kImageMemoryError);
+    // Colour reduction of a large picture takes long: an abandoned load does not start it.
+    if (decodeCancelled())
+        return decodeFailure(kImageUnreadable);
     ReducedPicture reduced = reduceColours(picture, settings.paletteType, settings.ditherType);
     switch (reduced.failure) {
     case ReducedPicture::kPaletteFailed: return decodeFailure(kImageQuantizeFailed);

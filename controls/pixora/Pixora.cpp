@@ -2,6 +2,7 @@
 
 #include "ColourValue.h"
 #include "EffectReveal.h"
+#include "FirstRowsView.h"
 #include "Frame.h"
 #include "LoadBesideWindow.h"
 #include "NumberText.h"
@@ -9,6 +10,8 @@
 
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
+#include <QScopeGuard>
 #include <cmath>
 
 namespace {
@@ -28,7 +31,12 @@ int cropFromText(const QString& text)
 
 Pixora::Pixora(QWidget* parent) : QWidget(parent), reveal_(new EffectReveal(this)) { setMouseTracking(true); }
 
-Pixora::~Pixora() = default;
+Pixora::~Pixora()
+{
+    // A handler that ran during a load deleted the control: the load's wait ends with it.
+    if (runningLoad_)
+        runningLoad_->abandon();
+}
 
 void Pixora::setFileName(const QString& fileName)
 {
@@ -36,6 +44,10 @@ void Pixora::setFileName(const QString& fileName)
     const bool reveal = effects_.EffectsEnabled && isVisible() && !fileName.isEmpty();
     const QImage before = reveal ? reveal_->screenBehind() : QImage();
     reveal_->stop();
+    // A load still running below this call is superseded: its worker stops and its result is dropped.
+    if (runningLoad_)
+        runningLoad_->abandon();
+    runningLoad_ = nullptr;
     const quint64 load = ++loadsStarted_;
     fileName_ = fileName;
     picture_ = QImage();
@@ -46,12 +58,32 @@ void Pixora::setFileName(const QString& fileName)
         update();
         return;
     }
-    pixora::DecodeResult result = pixora::loadPictureBesideWindow(fileName, load_);
+    pixora::LoadBesideWindow loading(fileName, load_);
+    // Either may be deleted by a handler during the wait, with the window or apart.
+    const QPointer<FirstRowsView> firstRows = startFirstRows(loading);
+    const auto removeFirstRows = qScopeGuard([&firstRows] { delete firstRows.data(); });
+    const QPointer<QWidget> window = this->window();
+    window->installEventFilter(this);
+    runningLoad_ = &loading;
+    const QPointer<Pixora> alive(this);
+    std::optional<pixora::DecodeResult> result = loading.run();
+    if (!alive)
+        return; // deleted by a handler during the wait
+    if (window)
+        window->removeEventFilter(this);
+    if (runningLoad_ == &loading)
+        runningLoad_ = nullptr;
     if (load != loadsStarted_)
         return; // a newer file name was set while this one loaded: its picture stands
-    errorCode_ = short(result.errorCode);
-    if (result.errorCode == pixora::kImageOk) {
-        picture_ = std::move(result.image);
+    if (!result) {
+        // Abandoned (the application quits, or the window closed): nothing loaded, and nothing failed.
+        errorCode_ = 0;
+        update();
+        return;
+    }
+    errorCode_ = short(result->errorCode);
+    if (result->errorCode == pixora::kImageOk) {
+        picture_ = std::move(result->image);
         rebuildShownPicture();
         if (sizeMode_ == kSizeNatural)
             applyNaturalSize();
@@ -61,6 +93,44 @@ void Pixora::setFileName(const QString& fileName)
             revealPending_ = !isVisible();
     }
     update();
+}
+
+bool Pixora::eventFilter(QObject* watched, QEvent* event)
+{
+    // The window closed during a load: nobody is left to see the picture, so the wait ends now.
+    if (runningLoad_ && event->type() == QEvent::Hide && watched == window() && !window()->isVisible())
+        runningLoad_->abandon();
+    return QWidget::eventFilter(watched, event);
+}
+
+FirstRowsView* Pixora::startFirstRows(pixora::LoadBesideWindow& loading)
+{
+    // The rows are shown as the file holds them: only when nothing changes them before they are shown.
+    const pixora::LoadSettings untouched;
+    const bool shownAsDecoded = !load_.flip && !load_.reverse && load_.rotation == 0 && load_.cropX <= 0 &&
+                                load_.cropY <= 0 && load_.paletteType == untouched.paletteType &&
+                                !effects_.EffectsEnabled && !effects_.Transparent && showImage_;
+    // A control hidden for the load (as the viewer does) shows them where it places a large picture:
+    // from the top-left corner of the area it lies in, or stretched over all of it.
+    QWidget* host = parentWidget() ? parentWidget() : isVisible() ? this : nullptr;
+    if (!shownAsDecoded || !host || !host->isVisible())
+        return nullptr;
+    const int f = frameWidth();
+    auto* view = new FirstRowsView(host, host->rect(), QPoint(f, f));
+    const QPointer<FirstRowsView> shown(view);
+    if (sizeMode_ == kSizeStretch) {
+        // Stretched over the area, the top rows alone would be a strip: a reduced picture comes first.
+        loading.showReducedFirst(host->size(), [shown](const QImage& reduced) {
+            if (shown)
+                shown->showStretched(reduced);
+        });
+    } else {
+        loading.showFirstRows(host->size(), [shown](const QImage& rows) {
+            if (shown)
+                shown->showRows(rows);
+        });
+    }
+    return view;
 }
 
 void Pixora::setSizeMode(int mode)

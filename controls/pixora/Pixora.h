@@ -7,9 +7,15 @@
 #include <QWidget>
 
 class EffectReveal;
+class FirstRowsView;
 class QPainter;
+namespace pixora {
+class LoadBesideWindow;
+}
 
-// The image control: loads a file synchronously when FileName is set, shows it at its natural size, stretched or
+// The image control: loads a file synchronously when FileName is set (the window's events run meanwhile, the first
+// rows of a large picture are shown as they come, and quitting, closing the window or freeing the control ends the
+// wait with nothing loaded), shows it at its natural size, stretched or
 // repeated, framed by an outer bevel, a border and an inner bevel, reports the pixel under the pointer, and prints.
 // Colours are red + 256 × green + 65536 × blue; switches are plain booleans.
 class Pixora : public QWidget {
@@ -208,6 +214,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void setVisible(bool visible) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     struct FrameSettings {
@@ -233,9 +240,12 @@ private:
     QImage framedPicture(QSize size) const;          // the framed picture painted on a clear canvas of `size`
     QImage renderedPicture(const QRect& area) const; // `area` of the control as it paints the framed picture
     void revealWithEffects(const QImage& from);
+    // The view of the first rows while loading shows them, or null when they are not shown as decoded.
+    FirstRowsView* startFirstRows(pixora::LoadBesideWindow& loading);
 
     QString fileName_;
     quint64 loadsStarted_ = 0; // tells a load that a newer one took over while it ran
+    pixora::LoadBesideWindow* runningLoad_ = nullptr; // the load the setter waits for, if any
     short errorCode_ = 0;
     pixora::LoadSettings load_;
     QImage picture_; // as loaded

@@ -5,7 +5,11 @@
 #include "VideoCorpus.h"
 
 #include "SimulatedPlayback.h"
+#include <QApplication>
+#include <QPointer>
+#include <QScopeGuard>
 #include <QTest>
+#include <QTimer>
 
 Q_DECLARE_METATYPE(movra::MediaError)
 
@@ -21,6 +25,8 @@ private slots:
     void answersAndErrors_data();
     void answersAndErrors();
     void waitReturnsWhenPlaybackHasEnded();
+    void waitEndsEarlyWhenNobodyIsLeftToWatch_data();
+    void waitEndsEarlyWhenNobodyIsLeftToWatch();
     void windowStateHidesAndShowsTheControl();
     void setAudioSwitchesMute();
 };
@@ -202,6 +208,50 @@ void CommandStringTest::waitReturnsWhenPlaybackHasEnded()
     QCOMPARE(movra.Mode(), QStringLiteral("stopped"));
     QCOMPARE(movra.Position(), 5);
     QCOMPARE(readBarcode(movra.shownFrame()), 5);
+}
+
+void CommandStringTest::waitEndsEarlyWhenNobodyIsLeftToWatch_data()
+{
+    QTest::addColumn<QString>("what");
+    QTest::newRow("application quits") << "quit";
+    QTest::newRow("window closed") << "close";
+    QTest::newRow("control freed") << "free";
+}
+
+// A handler that runs during the wait quits, closes the window or frees the control: the command returns
+// while the clip still plays (it would take 4 s), without touching what is gone.
+void CommandStringTest::waitEndsEarlyWhenNobodyIsLeftToWatch()
+{
+    QFETCH(QString, what);
+    // Closing the window must end the wait by itself, not by quitting the application as the last one.
+    QGuiApplication::setQuitOnLastWindowClosed(false);
+    const auto restore = qScopeGuard([] { QGuiApplication::setQuitOnLastWindowClosed(true); });
+    QWidget window;
+    const QPointer<Movra> movra = new Movra(&window);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    movra->setFileName(kClip);
+    movra->setCommand(Movra::kOpen);
+    QTimer::singleShot(0, qApp, [&] {
+        QTimer::singleShot(0, qApp, [&] {
+            if (what == "quit")
+                QCoreApplication::quit();
+            else if (what == "close")
+                window.close();
+            else
+                delete movra.data();
+        });
+        movra->setCommandString("play wait");
+        if (what != "quit")
+            QCoreApplication::exit(0);
+    });
+    QCoreApplication::exec();
+    if (what == "free") {
+        QVERIFY(!movra);
+        return;
+    }
+    QCOMPARE(movra->ErrorCode(), int(movra::MediaError::None));
+    QCOMPARE(movra->Mode(), QStringLiteral("playing"));
 }
 
 void CommandStringTest::windowStateHidesAndShowsTheControl()

@@ -1,19 +1,83 @@
 // The image control on a real window: a long load runs beside the window's thread, so the
-// window's queued events are handled meanwhile, and the call still returns with the picture in.
+// window's queued events are handled meanwhile, and the call still returns with the picture in; quitting,
+// closing the window or deleting the control during the wait ends it with the worker stopped, and the rows
+// decoded first are shown before the load ends; a picture larger than the window is revealed over what it shows.
+#include "DecodeWatch.h"
 #include "EffectReveal.h"
+#include "LargePictureFiles.h"
+#include "LoadBesideWindow.h"
 #include "Pixora.h"
 
+#include <QApplication>
 #include <QPaintEvent>
+#include <QPointer>
 #include <QRandomGenerator>
+#include <QSemaphore>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
 #include <algorithm>
+#include <functional>
 #include <vector>
+
+namespace {
+
+constexpr int kHugeSidePx = 16384;
+
+// Runs `during` from the event loop while `load` waits in it, inside the application's own loop, as a
+// program's handler would: quitting must end both loops.
+void runInApplicationLoop(const std::function<void()>& load, const std::function<void()>& during)
+{
+    QTimer::singleShot(0, qApp, [&] {
+        QTimer::singleShot(0, qApp, during);
+        load();
+        QCoreApplication::exit(0); // when nothing quit meanwhile
+    });
+    QCoreApplication::exec();
+}
+
+} // namespace
+
+// Counts the first views shown over a window: the widget that shows the rows while the control is hidden.
+class FirstViewSpy : public QObject {
+public:
+    explicit FirstViewSpy(int* shown) : shown_(shown) {}
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show && watched->inherits("FirstRowsView"))
+            ++*shown_;
+        return false;
+    }
+
+private:
+    int* shown_;
+};
 
 class PixoraLoadTest : public QObject {
     Q_OBJECT
+
+    QTemporaryDir folder_;
+    QString hugePng_;
+
+    // Written when first needed: 16384 x 16384 takes seconds to write and a gigabyte to hold decoded.
+    QString hugePng()
+    {
+        if (hugePng_.isEmpty()) {
+            hugePng_ = folder_.filePath("huge.png");
+            if (!writeLargePng(hugePng_, kHugeSidePx, kHugeSidePx))
+                qFatal("cannot write %s", qPrintable(hugePng_));
+        }
+        return hugePng_;
+    }
+
+    QString smallPng()
+    {
+        const QString path = folder_.filePath("small.png");
+        if (!QFile::exists(path) && !writeLargePng(path, 64, 48))
+            qFatal("cannot write %s", qPrintable(path));
+        return path;
+    }
 
 private slots:
     void windowEventsRunWhileAPictureIsReduced()
@@ -125,6 +189,162 @@ private slots:
         const auto narrow = std::count_if(painted.widths.begin(), painted.widths.end(), [](int w) { return w <= 128; });
         QVERIFY2(painted.widths.size() > 10 && narrow > qsizetype(painted.widths.size()) / 2,
                  qPrintable(QStringLiteral("%1 of %2 repaints narrow").arg(narrow).arg(painted.widths.size())));
+    }
+
+    // The order, on a load that cannot end by itself: it stops only when told to, so the wait ending
+    // shows that the worker was told and stopped.
+    void aWaitEndsWithTheWorkerStopped_data()
+    {
+        QTest::addColumn<bool>("quit");
+        QTest::newRow("abandoned by a handler") << false;
+        QTest::newRow("application quits") << true;
+    }
+
+    void aWaitEndsWithTheWorkerStopped()
+    {
+        QFETCH(bool, quit);
+        QSemaphore neverOpened;
+        bool stoppedWhenTold = false;
+        pixora::LoadBesideWindow loading([&] {
+            while (!pixora::decodeCancelled())
+                neverOpened.tryAcquire(1, 1);
+            stoppedWhenTold = true;
+            return pixora::decodeFailure(pixora::kImageUnreadable);
+        });
+        std::optional<pixora::DecodeResult> result = pixora::DecodeResult{};
+        runInApplicationLoop([&] { result = loading.run(); },
+                             [&] {
+                                 if (quit)
+                                     QCoreApplication::quit();
+                                 else
+                                     loading.abandon();
+                             });
+        QVERIFY(stoppedWhenTold);
+        QVERIFY(!result); // the dropped result is not handed out
+    }
+
+    // Stretched, a JPEG is shown reduced while its full decode runs: here a load held until it is shown.
+    void reducedJpegShownWhileTheFullDecodeRuns()
+    {
+        const QString path = folder_.filePath("reduced.jpg");
+        QVERIFY(writeLargeJpeg(path, 2400, 1600));
+        QSemaphore reducedShown;
+        pixora::LoadBesideWindow loading(
+            [&reducedShown] {
+                // A bound only for a failure: the reduced picture of this file comes in a fraction of it.
+                reducedShown.tryAcquire(1, 60000);
+                return pixora::decodeFailure(pixora::kImageUnreadable);
+            },
+            path);
+        QSize shownSize;
+        loading.showReducedFirst(QSize(320, 240), [&](const QImage& reduced) {
+            shownSize = reduced.size();
+            reducedShown.release();
+        });
+        QVERIFY(loading.run());
+        QCOMPARE(shownSize, QSize(600, 400)); // a quarter: an eighth would be narrower than asked
+    }
+
+    void quittingDuringAHugeLoad()
+    {
+        Pixora control;
+        control.resize(300, 200);
+        control.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&control));
+        bool returned = false;
+        runInApplicationLoop(
+            [&] {
+                control.setFileName(hugePng());
+                returned = true;
+            },
+            [] { QCoreApplication::quit(); });
+        QVERIFY(returned);
+        QVERIFY(control.picture().isNull());
+        QCOMPARE(int(control.ErrorCode()), 0);
+
+        // After the quit the control loads as before.
+        control.setFileName(smallPng());
+        QCOMPARE(int(control.ErrorCode()), 0);
+        QCOMPARE(int(control.ImageWidth()), 64);
+    }
+
+    // A handler that runs during the wait frees the control, alone or with its window, or closes a window
+    // that frees itself on close: the setter returns without touching what is gone.
+    void freedOrClosedDuringAHugeLoad_data()
+    {
+        QTest::addColumn<int>("what");
+        QTest::newRow("control deleted") << 0;
+        QTest::newRow("window deleted") << 1;
+        QTest::newRow("window closed, deleting itself") << 2;
+    }
+
+    void freedOrClosedDuringAHugeLoad()
+    {
+        QFETCH(int, what);
+        auto* window = new QWidget;
+        window->setAttribute(Qt::WA_DeleteOnClose);
+        window->resize(300, 200);
+        const QPointer<Pixora> control = new Pixora(window);
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        const QPointer<QWidget> windowAlive = window;
+        QTimer::singleShot(0, window, [&] {
+            if (what == 0)
+                delete control.data();
+            else if (what == 1)
+                delete window;
+            else
+                window->close();
+        });
+        control->setFileName(hugePng());
+        if (what == 2) {
+            QVERIFY(control->picture().isNull()); // abandoned with its window: nobody sees it
+            QTRY_VERIFY(!windowAlive);            // freed as the window asked, once back in the event loop
+        } else {
+            QVERIFY(!control);
+        }
+        delete windowAlive.data();
+    }
+
+    // The rows decoded first reach the window before the load ends, drawn from the top-left corner of the
+    // area the hidden control lies in (stretched, the top rows alone are not shown). Once the setter returns,
+    // the first view is gone and the control shows the whole picture itself.
+    void firstViewShownBeforeTheLoadEnds_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<int>("sizeMode");
+        QTest::addColumn<int>("firstViews");
+        QTest::newRow("PNG at natural size") << "png" << int(Pixora::kSizeNatural) << 1;
+        QTest::newRow("JPEG at natural size") << "jpg" << int(Pixora::kSizeNatural) << 1;
+        QTest::newRow("PNG stretched: no reduced decode") << "png" << int(Pixora::kSizeStretch) << 0;
+    }
+
+    void firstViewShownBeforeTheLoadEnds()
+    {
+        QFETCH(QString, file);
+        QFETCH(int, sizeMode);
+        QFETCH(int, firstViews);
+        const QString path = folder_.filePath("medium." + file);
+        if (!QFile::exists(path))
+            QVERIFY(file == "png" ? writeLargePng(path, 2400, 1600) : writeLargeJpeg(path, 2400, 1600));
+        QWidget window;
+        window.resize(320, 240);
+        auto* control = new Pixora(&window);
+        control->setSizeMode(sizeMode);
+        control->hide(); // as the viewer hides it for a load
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+        int firstViewsShown = 0;
+        FirstViewSpy spy(&firstViewsShown);
+        qApp->installEventFilter(&spy);
+        control->setFileName(path);
+        qApp->removeEventFilter(&spy);
+
+        QCOMPARE(int(control->ErrorCode()), 0);
+        QCOMPARE(int(control->ImageWidth()), 2400);
+        QCOMPARE(firstViewsShown, firstViews);
+        QCOMPARE(window.findChildren<QWidget*>().size(), 1); // the first view is gone with the load
     }
 
 private:

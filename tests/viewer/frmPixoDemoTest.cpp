@@ -1,5 +1,6 @@
 #include "frmPixoDemo.h"
 #include "Desktop.h"
+#include "LargePictureFiles.h"
 #include "ModalDriver.h"
 #include "Panel3D.h"
 #include "Pixora.h"
@@ -26,6 +27,21 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
+
+// Counts the first views shown while a picture loads: the widget that shows its first rows.
+class FirstViewSpy : public QObject {
+public:
+    explicit FirstViewSpy(int* shown) : shown_(shown) {}
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show && watched->inherits("FirstRowsView"))
+            ++*shown_;
+        return false;
+    }
+
+private:
+    int* shown_;
+};
 
 class frmPixoDemoTest : public QObject {
     Q_OBJECT
@@ -193,6 +209,40 @@ private slots:
         open(makePicture("after.png", QSize(8, 8)));
         QVERIFY(pixo()->isVisible());
         QVERIFY(menu("mnuReload")->isEnabled());
+    }
+
+    // The first rows of a large picture are on screen while it loads; when the file then proves broken, the
+    // error follows exactly as for any broken file, and nothing of the rows stays.
+    void firstRowsOfABrokenFileGiveWayToTheError()
+    {
+        const QString whole = dir.filePath("whole.png");
+        QVERIFY(writeLargePng(whole, 3000, 2000));
+        QFile wholeFile(whole);
+        QVERIFY(wholeFile.open(QIODevice::ReadOnly));
+        const QByteArray firstHalf = wholeFile.read(wholeFile.size() / 2);
+        const QString path = dir.filePath("cut.png");
+        QFile cut(path);
+        QVERIFY(cut.open(QIODevice::WriteOnly));
+        cut.write(firstHalf);
+        cut.close();
+
+        int firstViewsShown = 0;
+        FirstViewSpy spy(&firstViewsShown);
+        qApp->installEventFilter(&spy);
+        QSignalSpy beeps(&platform::desktopEvents(), &platform::DesktopEvents::beeped);
+        const SeenMessage seen = openExpectingError(path);
+        qApp->removeEventFilter(&spy);
+
+        QCOMPARE(firstViewsShown, 1);
+        QVERIFY(seen.seen);
+        QCOMPARE(seen.title, QStringLiteral("Pixora Error"));
+        QCOMPARE(seen.text, QStringLiteral("Cannot read the image file."));
+        QCOMPARE(beeps.count(), 1);
+        QCOMPARE(window->windowTitle(), QStringLiteral("Lumora Professional Pixora Control Demo"));
+        QVERIFY(!menu("mnuReload")->isEnabled());
+        QVERIFY(!pixo()->isVisible());
+        for (const QWidget* shown : client()->findChildren<QWidget*>())
+            QVERIFY(!shown->inherits("FirstRowsView"));
     }
 
     void cancellingOpenChangesNothingUnlessAnErrorIsPending()

@@ -4,6 +4,7 @@
 #include "CommandParser.h"
 
 #include <QEventLoop>
+#include <QPointer>
 #include <QFileInfo>
 #include <cmath>
 
@@ -35,7 +36,17 @@ MediaController::MediaController(QObject* parent) : QObject(parent)
     connect(&player_, &Player::pictureFailed, this, [this] { error_ = MediaError::DecodeFailed; });
 }
 
-MediaController::~MediaController() = default;
+MediaController::~MediaController()
+{
+    // Freed by a handler that ran during a "wait": the wait ends with it.
+    abandonWait();
+}
+
+void MediaController::abandonWait()
+{
+    if (waitLoop_)
+        waitLoop_->quit();
+}
 
 void MediaController::setSettingError(MediaError error)
 {
@@ -366,15 +377,18 @@ void MediaController::waitForPlaybackEnd()
         if (!player_.isPlaying())
             loop.quit();
     });
-    waiting_ = true;
+    // The loop also ends when the application quits, and by abandonWait(); this object may be gone by then.
+    const QPointer<MediaController> alive(this);
+    waitLoop_ = &loop;
     if (player_.isPlaying())
         loop.exec();
-    waiting_ = false;
+    if (alive)
+        waitLoop_ = nullptr;
 }
 
 void MediaController::onEndReached()
 {
-    if (repeat_ && !waiting_ && loopEndUs_ > loopStartUs_) {
+    if (repeat_ && !waitLoop_ && loopEndUs_ > loopStartUs_) {
         if (player_.seek(loopStartUs_) == MediaError::None) {
             player_.play(loopEndUs_);
             return;

@@ -3,6 +3,8 @@
 #include "Player.h"
 
 #include <QObject>
+
+class QEventLoop;
 #include <QRect>
 #include <QSize>
 #include <optional>
@@ -52,7 +54,10 @@ public:
     int lastCode() const { return lastCode_; }
     void runCode(int code);
     QString lastString() const { return lastString_; }
+    // A string with "wait" returns when playback ends, when the application quits or when abandonWait() is
+    // called meanwhile; the controller may have been freed by then, so nothing follows the wait that uses it.
     void runString(const QString& text);
+    void abandonWait();
 
     // Status
     QString mode() const;
@@ -122,7 +127,7 @@ private:
 
     bool paused_ = false;
     bool pendingNotify_ = false; // a play with notification waits for its end
-    bool waiting_ = false;       // inside a command string's "wait"
+    QEventLoop* waitLoop_ = nullptr; // inside a command string's "wait"
     int errorsAtPlayStart_ = 0;
     int64_t loopStartUs_ = 0;
     int64_t loopEndUs_ = 0;

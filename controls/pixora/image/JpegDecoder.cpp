@@ -1,6 +1,7 @@
 #include "JpegDecoder.h"
 
 #include "ColorProfile.h"
+#include "DecodeWatch.h"
 #include "ExifOrientation.h"
 #include "LargePicture.h"
 #include "PixelBudget.h"
@@ -64,6 +65,13 @@ void failOnDamage(j_common_ptr cinfo, int level)
 
 void printNothing(j_common_ptr) {}
 
+// libjpeg calls this between rows and between the scans it reads, so an abandoned load stops there.
+void stopWhenCancelled(j_common_ptr cinfo)
+{
+    if (decodeCancelled())
+        fail(cinfo, kImageUnreadable);
+}
+
 void reportErrorsTo(jpeg_decompress_struct& cinfo, ErrorManager& errors)
 {
     cinfo.err = jpeg_std_error(&errors.pub);
@@ -103,6 +111,9 @@ int readJpeg(jpeg_decompress_struct& cinfo, ErrorManager& errors, QByteArrayView
 {
     if (setjmp(errors.jump))
         return errors.code;
+    jpeg_progress_mgr progress{};
+    progress.progress_monitor = stopWhenCancelled;
+    cinfo.progress = &progress;
     jpeg_mem_src(&cinfo, reinterpret_cast<const unsigned char*>(data.data()), static_cast<unsigned long>(data.size()));
     jpeg_save_markers(&cinfo, JPEG_APP0 + 1, kMaxMarkerBytes);
     jpeg_save_markers(&cinfo, JPEG_APP0 + 2, kMaxMarkerBytes);
@@ -130,6 +141,8 @@ int readJpeg(jpeg_decompress_struct& cinfo, ErrorManager& errors, QByteArrayView
         return kImageMemoryError;
     // Rows shown as stored go straight into the picture; others through a band.
     const bool direct = !cmyk && orientation == 1;
+    // Rows come top first only as stored, and are final only when no profile converts them afterwards.
+    const bool rowsInOrder = orientation == 1 && iccProfile.isEmpty();
     const qsizetype rowBytes = qsizetype(width) * 4;
     if (!direct)
         band.resize(size_t(rowBytes) * kBandRows);
@@ -145,6 +158,8 @@ int readJpeg(jpeg_decompress_struct& cinfo, ErrorManager& errors, QByteArrayView
                 cmykToRgb(rows[i], width);
         if (!direct)
             upright.put(image, first, count, band.data(), rowBytes);
+        if (rowsInOrder)
+            reportRowsDone(image, first + count);
     }
     jpeg_finish_decompress(&cinfo);
     return kImageOk;
@@ -161,7 +176,66 @@ bool readDeclaredSize(jpeg_decompress_struct& cinfo, ErrorManager& errors, QByte
     return true;
 }
 
+// Kept apart from decodeReducedJpeg for the same reason as readJpeg.
+bool readReducedJpeg(jpeg_decompress_struct& cinfo, ErrorManager& errors, QByteArrayView data, QSize atLeast,
+                     QImage& image)
+{
+    if (setjmp(errors.jump))
+        return false;
+    jpeg_progress_mgr progress{};
+    progress.progress_monitor = stopWhenCancelled;
+    cinfo.progress = &progress;
+    jpeg_mem_src(&cinfo, reinterpret_cast<const unsigned char*>(data.data()), static_cast<unsigned long>(data.size()));
+    jpeg_save_markers(&cinfo, JPEG_APP0 + 1, kMaxMarkerBytes);
+    jpeg_save_markers(&cinfo, JPEG_APP0 + 2, kMaxMarkerBytes);
+    jpeg_read_header(&cinfo, TRUE);
+    const qint64 width = cinfo.image_width;
+    const qint64 height = cinfo.image_height;
+    const bool cmyk = cinfo.jpeg_color_space == JCS_CMYK || cinfo.jpeg_color_space == JCS_YCCK;
+    JOCTET* profile = nullptr;
+    unsigned int profileBytes = 0;
+    const bool hasProfile = jpeg_read_icc_profile(&cinfo, &profile, &profileBytes);
+    std::free(profile);
+    if (cinfo.progressive_mode || cmyk || hasProfile || orientationFromMarkers(&cinfo) != 1 ||
+        checkPixelBudget(width, height) != kImageOk)
+        return false;
+    int denominator = 8;
+    while (denominator > 1 && (width / denominator < atLeast.width() || height / denominator < atLeast.height()))
+        denominator /= 2;
+    if (denominator == 1)
+        return false;
+    cinfo.scale_num = 1;
+    cinfo.scale_denom = unsigned(denominator);
+    cinfo.out_color_space = JCS_EXT_BGRA;
+    cinfo.mem->max_memory_to_use = long(kDecoderWorkingBytes);
+    jpeg_start_decompress(&cinfo);
+    image = QImage(int(cinfo.output_width), int(cinfo.output_height), QImage::Format_RGB32);
+    if (image.isNull())
+        return false;
+    while (cinfo.output_scanline < cinfo.output_height) {
+        JSAMPROW row = image.scanLine(int(cinfo.output_scanline));
+        jpeg_read_scanlines(&cinfo, &row, 1);
+    }
+    jpeg_finish_decompress(&cinfo);
+    return true;
+}
+
 } // namespace
+
+QImage decodeReducedJpeg(QByteArrayView data, QSize atLeast)
+{
+    jpeg_decompress_struct cinfo{};
+    ErrorManager errors;
+    reportErrorsTo(cinfo, errors);
+    QImage image;
+    bool read = false;
+    if (!setjmp(errors.jump)) {
+        jpeg_create_decompress(&cinfo);
+        read = readReducedJpeg(cinfo, errors, data, atLeast, image);
+    }
+    jpeg_destroy_decompress(&cinfo);
+    return read ? image : QImage();
+}
 
 std::optional<DeclaredSize> declaredJpegSize(QByteArrayView data)
 {

@@ -2,6 +2,7 @@
 
 #include "ColorProfile.h"
 #include "LargePicture.h"
+#include "DecodeWatch.h"
 #include "PixelBudget.h"
 
 #include <QtEndian>
@@ -19,6 +20,7 @@ namespace {
 struct MemoryInput {
     QByteArrayView data;
     qsizetype pos = 0;
+    const QImage* picture = nullptr; // whose rows are reported as they are read, when they come final and in order
 };
 
 void readFromMemory(png_structp png, png_bytep out, png_size_t count)
@@ -28,6 +30,15 @@ void readFromMemory(png_structp png, png_bytep out, png_size_t count)
         png_error(png, "truncated");
     std::memcpy(out, in->data.data() + in->pos, count);
     in->pos += qsizetype(count);
+}
+
+// libpng calls this after every row (of every pass), so an abandoned load stops there.
+void afterRow(png_structp png, png_uint_32 nextRow, int)
+{
+    if (decodeCancelled())
+        png_error(png, "cancelled");
+    if (const QImage* picture = static_cast<MemoryInput*>(png_get_io_ptr(png))->picture)
+        reportRowsDone(*picture, int(nextRow));
 }
 
 void ignoreWarning(png_structp, png_const_charp) {}
@@ -69,6 +80,10 @@ int readPng(png_structp png, png_infop info, MemoryInput& input, QImage& image, 
     image = newPicture(int(width), int(height), alpha ? QImage::Format_ARGB32 : QImage::Format_RGB32);
     if (image.isNull())
         return kImageMemoryError;
+    // Interlaced rows are final only after the last pass, and a profile converts them afterwards.
+    if (png_get_interlace_type(png, info) == PNG_INTERLACE_NONE && !png_get_valid(png, info, PNG_INFO_iCCP))
+        input.picture = &image;
+    png_set_read_status_fn(png, afterRow);
     rows.resize(height);
     for (png_uint_32 y = 0; y < height; ++y)
         rows[y] = image.scanLine(int(y));

@@ -1,6 +1,7 @@
 #include "TiffDecoder.h"
 
 #include "ColorProfile.h"
+#include "DecodeWatch.h"
 #include "LargePicture.h"
 #include "PixelBudget.h"
 #include "UprightRows.h"
@@ -172,6 +173,8 @@ int readSixteenBit(TIFF* tiff, const Rgba16Layout& layout, int storedWidth, int 
         return kImageUnreadable;
     std::vector<QRgb> band(size_t(storedWidth) * kBandRows);
     for (int first = 0; first < storedHeight; first += kBandRows) {
+        if (decodeCancelled())
+            return kImageUnreadable;
         const int count = std::min(kBandRows, storedHeight - first);
         for (int i = 0; i < count; ++i) {
             if (TIFFReadScanline(tiff, scanline.data(), uint32_t(first + i)) < 0)
@@ -208,7 +211,28 @@ int readThroughRgba(TIFF* tiff, int storedWidth, int storedHeight, int orientati
     if (!TIFFRGBAImageBegin(&reader, tiff, stopOnError, message))
         return kImageUnreadable;
     bool read = true;
-    if (orientation <= ORIENTATION_BOTLEFT) {
+    if (orientation == ORIENTATION_TOPLEFT) {
+        // Band by band straight into place, so that an abandoned load stops between bands and the
+        // top rows can be shown before the rest.
+        reader.req_orientation = ORIENTATION_TOPLEFT;
+        // A colour profile converts the rows afterwards: until then they are not worth showing.
+        uint32_t profileSize = 0;
+        void* profile = nullptr;
+        const bool rowsFinal = !TIFFGetField(tiff, TIFFTAG_ICCPROFILE, &profileSize, &profile);
+        const int bandRows = std::min(rowsPerRead(tiff), storedHeight);
+        for (int first = 0; read && first < storedHeight; first += bandRows) {
+            const int count = std::min(bandRows, storedHeight - first);
+            auto* rows = reinterpret_cast<uint32_t*>(picture.scanLine(first));
+            reader.row_offset = first;
+            reader.col_offset = 0;
+            read = !decodeCancelled() && TIFFRGBAImageGet(&reader, rows, uint32_t(storedWidth), uint32_t(count));
+            if (read) {
+                toDisplayPixels(rows, qsizetype(storedWidth) * count, alpha);
+                if (rowsFinal)
+                    reportRowsDone(picture, first + count);
+            }
+        }
+    } else if (orientation <= ORIENTATION_BOTLEFT) {
         // The interface fills whole rows of 32-bit ABGR words, which is RGBA8888 in memory on
         // little-endian machines, bottom row first unless asked for the top-left corner.
         reader.req_orientation = ORIENTATION_TOPLEFT;
@@ -229,7 +253,7 @@ int readThroughRgba(TIFF* tiff, int storedWidth, int storedHeight, int orientati
             const int count = std::min(bandRows, storedHeight - first);
             reader.row_offset = first;
             reader.col_offset = 0;
-            read = TIFFRGBAImageGet(&reader, band.data(), uint32_t(storedWidth), uint32_t(count));
+            read = !decodeCancelled() && TIFFRGBAImageGet(&reader, band.data(), uint32_t(storedWidth), uint32_t(count));
             if (!read)
                 break;
             toDisplayPixels(band.data(), qsizetype(storedWidth) * count, alpha);
