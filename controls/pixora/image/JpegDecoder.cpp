@@ -22,6 +22,10 @@ namespace {
 
 constexpr int kBandRows = kUprightBandRows;
 constexpr int kMaxMarkerBytes = 0xFFFF;
+// A progressive file is decoded scan by scan, each over the whole picture: a few hundred
+// bytes a scan can make a small file cost minutes. Real files have about ten; decoder
+// fuzzers stop at 100, as libjpeg-turbo's own scan limit suggests.
+constexpr int kMaxScans = 100;
 
 struct ErrorManager {
     jpeg_error_mgr pub;
@@ -64,6 +68,13 @@ void failOnDamage(j_common_ptr cinfo, int level)
 
 void printNothing(j_common_ptr) {}
 
+// libjpeg calls this between rows of every scan it reads.
+void stopAfterTooManyScans(j_common_ptr cinfo)
+{
+    if (cinfo->is_decompressor && reinterpret_cast<j_decompress_ptr>(cinfo)->input_scan_number > kMaxScans)
+        fail(cinfo, kImageTooLarge);
+}
+
 void reportErrorsTo(jpeg_decompress_struct& cinfo, ErrorManager& errors)
 {
     cinfo.err = jpeg_std_error(&errors.pub);
@@ -96,10 +107,19 @@ void cmykToRgb(uchar* row, int width)
     }
 }
 
+// The picture through the budget's gate, in a function of its own: nothing with a destructor
+// may be left on readJpeg's frame when libjpeg jumps out of it.
+int allocateInto(QImage& image, QSize size)
+{
+    DecodeResult picture = allocatePicture(size.width(), size.height(), QImage::Format_RGB32);
+    image = std::move(picture.image);
+    return picture.errorCode;
+}
+
 // Decodes into image. Every object with a destructor belongs to the caller, because
 // libjpeg's errors leave through longjmp.
-int readJpeg(jpeg_decompress_struct& cinfo, ErrorManager& errors, QByteArrayView data, QImage& image,
-             std::vector<uchar>& band, QByteArray& iccProfile)
+int readJpeg(jpeg_decompress_struct& cinfo, ErrorManager& errors, jpeg_progress_mgr& progress, QByteArrayView data,
+             QImage& image, std::vector<uchar>& band, QByteArray& iccProfile)
 {
     if (setjmp(errors.jump))
         return errors.code;
@@ -115,6 +135,8 @@ int readJpeg(jpeg_decompress_struct& cinfo, ErrorManager& errors, QByteArrayView
     // A progressive file keeps all its coefficients until the last scan: that buffer
     // comes on top of the picture and must fit the budget too.
     cinfo.mem->max_memory_to_use = long(kDecoderWorkingBytes);
+    progress.progress_monitor = stopAfterTooManyScans;
+    cinfo.progress = &progress;
     jpeg_start_decompress(&cinfo);
 
     JOCTET* profile = nullptr;
@@ -125,9 +147,8 @@ int readJpeg(jpeg_decompress_struct& cinfo, ErrorManager& errors, QByteArrayView
     }
     const int orientation = orientationFromMarkers(&cinfo);
     const UprightRows upright(width, height, orientation);
-    image = newPicture(upright.uprightSize().width(), upright.uprightSize().height(), QImage::Format_RGB32);
-    if (image.isNull())
-        return kImageMemoryError;
+    if (int code = allocateInto(image, upright.uprightSize()); code != kImageOk)
+        return code;
     // Rows shown as stored go straight into the picture; others through a band.
     const bool direct = !cmyk && orientation == 1;
     const qsizetype rowBytes = qsizetype(width) * 4;
@@ -183,13 +204,14 @@ DecodeResult decodeJpeg(QByteArrayView data)
     jpeg_decompress_struct cinfo{};
     ErrorManager errors;
     reportErrorsTo(cinfo, errors);
+    jpeg_progress_mgr progress{};
     QImage image;
     std::vector<uchar> band;
     QByteArray iccProfile;
     int code = kImageMemoryError;
     if (!setjmp(errors.jump)) {
         jpeg_create_decompress(&cinfo);
-        code = readJpeg(cinfo, errors, data, image, band, iccProfile);
+        code = readJpeg(cinfo, errors, progress, data, image, band, iccProfile);
     }
     jpeg_destroy_decompress(&cinfo);
     if (code != kImageOk)

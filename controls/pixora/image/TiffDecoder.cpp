@@ -219,7 +219,10 @@ int readThroughRgba(TIFF* tiff, int storedWidth, int storedHeight, int orientati
     } else {
         reader.req_orientation = uint16_t(orientation); // rows as stored; UprightRows turns them
         const int bandRows = std::min(rowsPerRead(tiff), storedHeight);
-        if (qint64(bandRows) * storedWidth * kBytesPerPixel > kDecoderWorkingBytes) {
+        // Beside our band, libtiff holds the strip or row of tiles it decodes the band from.
+        const qint64 bandBytes = qint64(bandRows) * storedWidth * kBytesPerPixel;
+        const qint64 stripBytes = qint64(bandRows) * std::max<qint64>(TIFFScanlineSize64(tiff), 0);
+        if (!fitsBesidePicture(picture.sizeInBytes(), bandBytes + stripBytes)) {
             TIFFRGBAImageEnd(&reader);
             return kImageTooLarge;
         }
@@ -287,7 +290,9 @@ DecodeResult decodeTiff(QByteArrayView data)
     OpenTiff tiff(data); // not const: libtiff counts its errors into it
     if (!tiff.get())
         return decodeFailure(kImageUnreadable);
-    const auto [width, height] = tiff.size();
+    const DeclaredSize size = tiff.size();
+    const auto width = uint32_t(size.width);
+    const auto height = uint32_t(size.height);
     char message[1024] = {};
     if (!TIFFRGBAImageOK(tiff.get(), message))
         return decodeFailure(kImageUnreadable);
@@ -296,10 +301,11 @@ DecodeResult decodeTiff(QByteArrayView data)
     const UprightRows upright(int(width), int(height), orientation);
     const std::optional<Rgba16Layout> sixteenBit = sixteenBitLayout(tiff.get());
     const bool alpha = hasAlpha(tiff.get());
-    QImage image = newPicture(upright.uprightSize().width(), upright.uprightSize().height(),
-                              alpha ? QImage::Format_ARGB32 : QImage::Format_RGB32);
-    if (image.isNull())
-        return decodeFailure(kImageMemoryError);
+    DecodeResult picture = allocatePicture(upright.uprightSize().width(), upright.uprightSize().height(),
+                                           alpha ? QImage::Format_ARGB32 : QImage::Format_RGB32);
+    if (picture.errorCode != kImageOk)
+        return picture;
+    QImage& image = picture.image;
     int code = kImageOk;
     if (sixteenBit) {
         code = readSixteenBit(tiff.get(), *sixteenBit, int(width), int(height), upright, image);
@@ -320,7 +326,7 @@ DecodeResult decodeTiff(QByteArrayView data)
     void* profile = nullptr;
     if (TIFFGetField(tiff.get(), TIFFTAG_ICCPROFILE, &profileSize, &profile) && profile)
         convertIccToSrgb(image, QByteArray(static_cast<const char*>(profile), int(profileSize)));
-    return {image, kImageOk};
+    return picture;
 }
 
 } // namespace pixora
