@@ -1,6 +1,6 @@
 #include "WpgPainter.h"
 
-#include "BmpDecoder.h"
+#include "ImageDecoder.h"
 #include "LargePicture.h"
 
 #include <QPainter>
@@ -252,7 +252,7 @@ void WpgPainter::drawGraphicObject(const librevenge::RVNGPropertyList& propertie
         return;
     const librevenge::RVNGBinaryData binary(data->getStr());
     const QByteArrayView bytes(binary.getDataBuffer(), qsizetype(binary.size()));
-    const DecodeResult bitmap = decodeBmp(bytes);
+    const DecodeResult bitmap = decodeImageAs(ImageFormat::Bmp, bytes);
     if (bitmap.errorCode != kImageOk)
         return;
     ++bitmapCount_;
