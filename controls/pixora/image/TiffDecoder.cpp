@@ -196,6 +196,16 @@ int rowsPerRead(TIFF* tiff)
     return int(std::min<qint64>((kBandRows + unit - 1) / unit * unit, INT_MAX));
 }
 
+// Turning reads bands of whole strips (rowsPerRead) into a band of our own, beside the strip
+// or row of tiles libtiff decodes them from: with the picture, they must fit the budget.
+bool turningFits(TIFF* tiff, int storedWidth, int storedHeight)
+{
+    const qint64 bandRows = std::min(rowsPerRead(tiff), storedHeight);
+    const qint64 bandBytes = bandRows * storedWidth * kBytesPerPixel;
+    const qint64 stripBytes = bandRows * std::max<qint64>(TIFFScanlineSize64(tiff), 0);
+    return fitsBesidePicture(qint64(storedWidth) * storedHeight * kBytesPerPixel, bandBytes + stripBytes);
+}
+
 // Everything else through libtiff's RGBA interface. Pictures shown as stored or mirrored
 // are read straight into place (libtiff flips but cannot turn); turned ones band by band
 // through UprightRows, so that no second full-size copy is needed. stopOnError 0 reads
@@ -219,13 +229,6 @@ int readThroughRgba(TIFF* tiff, int storedWidth, int storedHeight, int orientati
     } else {
         reader.req_orientation = uint16_t(orientation); // rows as stored; UprightRows turns them
         const int bandRows = std::min(rowsPerRead(tiff), storedHeight);
-        // Beside our band, libtiff holds the strip or row of tiles it decodes the band from.
-        const qint64 bandBytes = qint64(bandRows) * storedWidth * kBytesPerPixel;
-        const qint64 stripBytes = qint64(bandRows) * std::max<qint64>(TIFFScanlineSize64(tiff), 0);
-        if (!fitsBesidePicture(picture.sizeInBytes(), bandBytes + stripBytes)) {
-            TIFFRGBAImageEnd(&reader);
-            return kImageTooLarge;
-        }
         band.resize(size_t(bandRows) * size_t(storedWidth));
         const UprightRows upright(storedWidth, storedHeight, orientation);
         for (int first = 0; read && first < storedHeight; first += bandRows) {
@@ -301,6 +304,8 @@ DecodeResult decodeTiff(QByteArrayView data)
     const UprightRows upright(int(width), int(height), orientation);
     const std::optional<Rgba16Layout> sixteenBit = sixteenBitLayout(tiff.get());
     const bool alpha = hasAlpha(tiff.get());
+    if (!sixteenBit && orientation > ORIENTATION_BOTLEFT && !turningFits(tiff.get(), int(width), int(height)))
+        return decodeFailure(kImageTooLarge);
     DecodeResult picture = allocatePicture(upright.uprightSize().width(), upright.uprightSize().height(),
                                            alpha ? QImage::Format_ARGB32 : QImage::Format_RGB32);
     if (picture.errorCode != kImageOk)
