@@ -59,14 +59,22 @@ QPolygonF points(const librevenge::RVNGPropertyList& properties)
     return polygon;
 }
 
+// Work units from a measure that hostile coordinates can make huge or not a number at all:
+// what cannot be counted costs everything.
+qint64 workUnits(double measure)
+{
+    constexpr double kUncountable = 1e15;
+    return !(measure < kUncountable) ? qint64(kUncountable) : measure > 0 ? qint64(measure) : 0;
+}
+
 // Filling crosses each edge on every row it spans; a long outline of many edges costs more
 // than its area.
-qint64 edgeRows(const QPainterPath& outline, double pageHeight)
+double edgeRows(const QPainterPath& outline, double pageHeight)
 {
     double rows = 0;
     for (int i = 1; i < outline.elementCount(); ++i)
         rows += std::min(std::abs(outline.elementAt(i).y - outline.elementAt(i - 1).y), pageHeight);
-    return qint64(std::min(rows, 1e12));
+    return rows;
 }
 
 } // namespace
@@ -93,9 +101,10 @@ bool WpgPainter::charge(const QPainterPath& outline, bool fill)
     const QRectF visible = bounds & page;
     qint64 cost = kShapeCost;
     if (fill && brush_.style() != Qt::NoBrush)
-        cost += qint64(visible.width() * visible.height()) + edgeRows(outline, page.height()) * kEdgeCostPerRow;
+        cost += workUnits(visible.width() * visible.height()) +
+                workUnits(edgeRows(outline, page.height()) * kEdgeCostPerRow);
     if (penWidth > 0)
-        cost += qint64(std::min(outline.length(), 1e9) * (kStrokeCostPerPixel + penWidth));
+        cost += workUnits(outline.length() * (kStrokeCostPerPixel + penWidth));
     return spend(cost);
 }
 
@@ -260,7 +269,7 @@ void WpgPainter::drawGraphicObject(const librevenge::RVNGPropertyList& propertie
     const QRectF target(inches(properties, "svg:x"), inches(properties, "svg:y"), inches(properties, "svg:width"),
                         inches(properties, "svg:height"));
     const QRectF visible = target & QRectF(QPointF(0, 0), page_.size());
-    if (!spend(kShapeCost + qint64(visible.width() * visible.height()) * kScaledPixelCost))
+    if (!spend(kShapeCost + workUnits(visible.width() * visible.height() * kScaledPixelCost)))
         return;
     painter_->drawImage(target, bitmap.image);
 }
