@@ -16,7 +16,7 @@ DecodeResult loadPicture(const QString& path, const LoadSettings& settings)
     // A quarter turn writes the picture into a second one: both must fit the budget.
     const qint64 pictureBytes = qint64(result.image.bytesPerLine()) * result.image.height();
     const bool quarterTurn = settings.rotation == 1 || settings.rotation == 3;
-    if (quarterTurn && 2 * pictureBytes > kPixelBudgetBytes + kDecoderWorkingBytes)
+    if (quarterTurn && !fitsBesidePicture(pictureBytes, pictureBytes))
         return decodeFailure(kImageTooLarge);
     // Crop positions are read on the picture as shown, so the turning comes first.
     QImage picture = orient(std::move(result.image), {settings.flip, settings.reverse, settings.rotation});

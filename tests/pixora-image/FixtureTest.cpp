@@ -80,6 +80,16 @@ const Fixture kFixtures[] = {
          expectPixel(image, 0, 1, qRgb(255, 0, 0));
      }},
     {"bmp-65535x65535-few-bytes.bmp", pixora::kImageTooLarge, {}},
+    // Embedded pictures are checked against the budget as files of their own: the PNG used to load behind a
+    // bitmap header (1.15 GB) where it was refused alone, and the JPEG asked for 14 GB.
+    {"bmp-embedded-png-17000x17000.bmp", pixora::kImageTooLarge, {}},
+    {"bmp-127x64-embedded-jpeg-60000x60000.bmp", pixora::kImageTooLarge, {}},
+    // libwpg holds 16 bytes a bitmap pixel, and two more copies: counted before it is asked.
+    {"wpg-bitmap-8192x8192-held-at-32-bytes-a-pixel.wpg", pixora::kImageTooLarge, {}},
+    // Each ellipse fills most of a 5243-pixel page: more painting than the work budget allows.
+    {"wpg-1300-ellipses-over-the-page.wpg", pixora::kImageTooLarge, {}},
+    // Turning needs a band of whole strips beside the strip libtiff decodes: with the picture, over the budget.
+    {"tiff-16384x16384-rgba-4096-rows-a-strip-turned.tif", pixora::kImageTooLarge, {}},
     {"pcx-short-bytesperline.pcx", pixora::kImageUnreadable, {}},
     {"pcx-huge-bytesperline.pcx", pixora::kImageUnreadable, {}},
     {"pcx-rle-run-crossing-lines.pcx", pixora::kImageOk,
@@ -135,7 +145,7 @@ const Fixture kFixtures[] = {
     {"tiff-strip-offset-past-end.tif", pixora::kImageUnreadable, {}},
     {"jpeg-16384x16384-empty-scan.jpg", pixora::kImageUnreadable, {}},
     {"jpeg-progressive-16384x16384-few-bytes.jpg", pixora::kImageTooLarge, {}},
-    {"gif-screen-16384x16384.gif", pixora::kImageTooLarge, {}},
+    {"gif-screen-16385x16384.gif", pixora::kImageTooLarge, {}},
     // 0x12F0 / 257 = 18.9: rounded, not cut to its high byte 0x12; 0x0080 rounds to 0.
     {"png-16bit-grey-rounds-up.png", pixora::kImageOk,
      [](const QImage& image) {

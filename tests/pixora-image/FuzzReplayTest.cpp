@@ -55,6 +55,7 @@ INSTANTIATE_TEST_SUITE_P(Targets, FuzzCorpusReplay,
                                          std::pair<const char*, Decoder>{"pcx", decoderOf(pixora::ImageFormat::Pcx)},
                                          std::pair<const char*, Decoder>{"tga", decoderOf(pixora::ImageFormat::Tga)},
                                          std::pair<const char*, Decoder>{"wmf", decoderOf(pixora::ImageFormat::Wmf)},
+                                         std::pair<const char*, Decoder>{"wpg", decoderOf(pixora::ImageFormat::Wpg)},
                                          std::pair<const char*, Decoder>{"image_load", loadAsFuzzed}),
                          [](const auto& info) { return std::string(info.param.first); });
 

@@ -4,8 +4,8 @@
 #include "BmpRle.h"
 #include "ByteReader.h"
 #include "ColorProfile.h"
-#include "JpegDecoder.h"
-#include "PngDecoder.h"
+#include "ImageDecoder.h"
+#include "LargePicture.h"
 
 #include <bit>
 
@@ -80,8 +80,9 @@ qint64 rowStride(const Header& header) { return ((qint64(header.width) * header.
 bool dataCanFill(QByteArrayView pixels, const Header& header, bool rle)
 {
     const qint64 pixelCount = qint64(header.width) * header.height;
+    // Divided rather than multiplied: a header's sides may each be up to the largest int.
     return rle ? pixelCount <= pixels.size() * kMaxPixelsPerRleByte
-               : rowStride(header) * header.height <= pixels.size();
+               : rowStride(header) <= pixels.size() / header.height;
 }
 
 int decodeUncompressed(QByteArrayView pixels, const Header& header, QImage& image)
@@ -109,23 +110,25 @@ DecodeResult decodeBitmap(QByteArrayView data, bool hasFileHeader)
     if (int code = bmp::readHeader(data, hasFileHeader, header); code != kImageOk)
         return decodeFailure(code);
     const QByteArrayView pixels = data.sliced(header.pixelOffset);
+    // An embedded stream is a file of its own format, budget check included.
     if (header.compression == bmp::kJpeg)
-        return decodeJpeg(pixels);
+        return decodeImageAs(ImageFormat::Jpeg, pixels);
     if (header.compression == bmp::kPng)
-        return decodePng(pixels);
+        return decodeImageAs(ImageFormat::Png, pixels);
 
     const bool rle = header.compression == bmp::kRle4 || header.compression == bmp::kRle8;
     const bool alpha = rle || header.masks[3] != 0;
     if (!dataCanFill(pixels, header, rle))
         return decodeFailure(kImageUnreadable);
-    QImage image(header.width, header.height, alpha ? QImage::Format_ARGB32 : QImage::Format_RGB32);
-    if (image.isNull())
-        return decodeFailure(kImageMemoryError);
+    DecodeResult picture = allocatePicture(header.width, header.height, alpha ? QImage::Format_ARGB32 : QImage::Format_RGB32);
+    if (picture.errorCode != kImageOk)
+        return picture;
+    QImage& image = picture.image;
     const int code = rle ? bmp::decodeRle(pixels, header, image) : decodeUncompressed(pixels, header, image);
     if (code != kImageOk)
         return decodeFailure(code);
     convertIccToSrgb(image, header.iccProfile);
-    return {image, kImageOk};
+    return picture;
 }
 
 } // namespace
@@ -136,6 +139,19 @@ bool probeHeaderlessDib(QByteArrayView data)
 {
     Header header;
     return bmp::readHeader(data, false, header) == kImageOk;
+}
+
+std::optional<DeclaredSize> declaredBmpSize(QByteArrayView data)
+{
+    Header header;
+    if (bmp::readHeader(data, probeBmp(data), header) != kImageOk)
+        return std::nullopt;
+    const QByteArrayView pixels = data.sliced(header.pixelOffset);
+    if (header.compression == bmp::kJpeg)
+        return formatHandler(ImageFormat::Jpeg).declaredSize(pixels);
+    if (header.compression == bmp::kPng)
+        return formatHandler(ImageFormat::Png).declaredSize(pixels);
+    return DeclaredSize{header.width, header.height};
 }
 
 DecodeResult decodeBmp(QByteArrayView data) { return decodeBitmap(data, probeBmp(data)); }

@@ -2,7 +2,8 @@
 
 #include "ByteReader.h"
 #include "DecodeResult.h"
-#include "PixelBudget.h"
+
+#include <climits>
 
 namespace pixora::bmp {
 
@@ -92,8 +93,9 @@ int readHeader(QByteArrayView data, bool hasFileHeader, Header& header)
     const uint32_t profileBytes = fields.u32();
 
     header.topDown = height < 0;
-    header.height = int(qMin<qint64>(std::abs(height), kPixelBudgetBytes + 1));
-    header.width = int(qMin<qint64>(width, kPixelBudgetBytes + 1));
+    // Sizes beyond an int are far over the pixel budget, which refuses them.
+    header.height = int(qMin<qint64>(std::abs(height), INT_MAX));
+    header.width = int(qMin<qint64>(width, INT_MAX));
     // An embedded JPEG or PNG stream carries its own size and depth.
     if (header.compression == kJpeg || header.compression == kPng) {
         header.pixelOffset = declaredPixelOffset;
@@ -105,8 +107,8 @@ int readHeader(QByteArrayView data, bool hasFileHeader, Header& header)
     if (infoBytes > kInfoHeaderBytes && infoBytes < 108 && infoBytes != 52 && infoBytes != 56 &&
         header.compression == kBitFields)
         return kImageUnreadable;
-    if (int code = checkPixelBudget(width, std::abs(height)); code != kImageOk)
-        return code;
+    if (header.width <= 0 || header.height <= 0)
+        return kImageUnreadable;
     if (header.topDown && (header.compression == kRle4 || header.compression == kRle8))
         return kImageUnreadable;
 

@@ -13,12 +13,6 @@ namespace pixora {
 namespace {
 
 constexpr qsizetype kScreenSizeOffset = 6; // after "GIF89a"
-constexpr int kQtAllocationLimitMb = int(kPixelBudgetBytes >> 20);
-
-// Qt refuses images over 256 MB by default; our own budget is checked before Qt is asked.
-// Set once, when the library is loaded.
-void allowPicturesOfTheBudget() { QImageReader::setAllocationLimit(kQtAllocationLimitMb); }
-Q_CONSTRUCTOR_FUNCTION(allowPicturesOfTheBudget)
 
 QImage toDisplayFormat(const QImage& image)
 {
@@ -28,16 +22,20 @@ QImage toDisplayFormat(const QImage& image)
 
 } // namespace
 
-// The first frame's size, as Qt's reader reports it.
+// Qt's reader reports the first frame's size but draws it on a picture of the whole logical
+// screen, so the picture it allocates is as large as the larger of the two.
 std::optional<DeclaredSize> declaredGifSize(QByteArrayView data)
 {
     QByteArray bytes = QByteArray::fromRawData(data.data(), data.size());
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::ReadOnly);
-    const QSize size = QImageReader(&buffer, "gif").size();
-    if (!size.isValid())
+    const QSize frame = QImageReader(&buffer, "gif").size();
+    if (!frame.isValid())
         return std::nullopt;
-    return DeclaredSize{size.width(), size.height()};
+    ByteReader screen(data, kScreenSizeOffset);
+    const qint64 screenWidth = screen.u16();
+    const qint64 screenHeight = screen.u16();
+    return DeclaredSize{qMax<qint64>(frame.width(), screenWidth), qMax<qint64>(frame.height(), screenHeight)};
 }
 
 DecodeResult decodeGif(QByteArrayView data)
@@ -46,14 +44,6 @@ DecodeResult decodeGif(QByteArrayView data)
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer, "gif");
-    // Qt's reader reports the first frame's size but draws it on a picture of the whole
-    // logical screen, and refuses one that reaches its allocation limit: a picture too
-    // large, not a damaged file.
-    ByteReader header(data, kScreenSizeOffset);
-    const qint64 screenWidth = header.u16();
-    const qint64 screenHeight = header.u16();
-    if (screenWidth * screenHeight * kBytesPerPixel >= qint64(kQtAllocationLimitMb) << 20)
-        return decodeFailure(kImageTooLarge);
     if (!gifFirstFrameIsComplete(data))
         return decodeFailure(kImageUnreadable);
     QImage image = reader.read();

@@ -9,8 +9,8 @@ namespace pixora {
 // The picture size the header declares; nullopt when the header cannot be read.
 std::optional<DeclaredSize> declaredGifSize(QByteArrayView data);
 
-// The first frame of a GIF through Qt's reader, with our pixel budget in place of Qt's
-// allocation limit and embedded ICC profiles honoured.
+// The first frame of a GIF through Qt's reader, whose allocation limit is our pixel budget,
+// embedded ICC profiles honoured.
 // The caller has checked the declared size against the pixel budget.
 DecodeResult decodeGif(QByteArrayView data);
 

@@ -8,13 +8,11 @@ namespace pixora {
 DecodeResult decodeImageAs(ImageFormat format, QByteArrayView data)
 {
     const FormatHandler& handler = formatHandler(format);
-    if (handler.declaredSize) {
-        const std::optional<DeclaredSize> size = handler.declaredSize(data);
-        if (!size)
-            return decodeFailure(kImageUnreadable);
-        if (int code = checkPixelBudget(size->width, size->height); code != kImageOk)
-            return decodeFailure(code);
-    }
+    const std::optional<DeclaredSize> size = handler.declaredSize(data);
+    if (!size)
+        return decodeFailure(kImageUnreadable);
+    if (int code = checkPixelBudget(size->width, size->height, size->bytesPerPixel); code != kImageOk)
+        return decodeFailure(code);
     return handler.decode(data);
 }
 

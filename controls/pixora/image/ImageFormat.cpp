@@ -43,9 +43,9 @@ const std::vector<FormatHandler>& imageFormats()
         {ImageFormat::Jpeg, probeJpeg, {"jpg", "jpeg", "jif"}, declaredJpegSize, decodeJpeg},
         {ImageFormat::Gif, probeGif, {"gif"}, declaredGifSize, decodeGif},
         {ImageFormat::Tiff, probeTiff, {"tif", "tiff"}, declaredTiffSize, decodeTiff},
-        {ImageFormat::Wpg, probeWpg, {"wpg"}, nullptr, decodeWpg},
-        {ImageFormat::Bmp, probeBmp, {"bmp", "dib", "rle"}, nullptr, decodeBmp},
-        {ImageFormat::Wmf, probeWmf, {"wmf"}, nullptr, decodeWmf},
+        {ImageFormat::Wpg, probeWpg, {"wpg"}, declaredWpgSize, decodeWpg},
+        {ImageFormat::Bmp, probeBmp, {"bmp", "dib", "rle"}, declaredBmpSize, decodeBmp},
+        {ImageFormat::Wmf, probeWmf, {"wmf"}, declaredWmfSize, decodeWmf},
         {ImageFormat::Pcx, probePcx, {"pcx"}, declaredPcxSize, decodePcx},
         {ImageFormat::Tga, nullptr, {"tga"}, declaredTgaSize, decodeTga},
     };

@@ -18,10 +18,8 @@ struct FormatHandler {
     bool (*probe)(QByteArrayView);
     // File-name extensions that name the format, in lower case.
     std::vector<const char*> extensions;
-    // The picture size the header declares, checked against the pixel budget before decoding.
-    // Null for formats that check what they allocate themselves: bitmaps, whose header reader
-    // also serves the bitmaps embedded in drawings, and drawings, which size themselves
-    // within a cap.
+    // The picture size the header declares (for a picture embedded in another format's
+    // header, the embedded one's), checked against the pixel budget before decoding.
     std::optional<DeclaredSize> (*declaredSize)(QByteArrayView);
     DecodeResult (*decode)(QByteArrayView);
 };

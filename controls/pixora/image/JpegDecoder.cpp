@@ -23,6 +23,10 @@ namespace {
 
 constexpr int kBandRows = kUprightBandRows;
 constexpr int kMaxMarkerBytes = 0xFFFF;
+// A progressive file is decoded scan by scan, each over the whole picture: a few hundred
+// bytes a scan can make a small file cost minutes. Real files have about ten; decoder
+// fuzzers stop at 100, as libjpeg-turbo's own scan limit suggests.
+constexpr int kMaxScans = 100;
 
 struct ErrorManager {
     jpeg_error_mgr pub;
@@ -65,11 +69,14 @@ void failOnDamage(j_common_ptr cinfo, int level)
 
 void printNothing(j_common_ptr) {}
 
-// libjpeg calls this between rows and between the scans it reads, so an abandoned load stops there.
-void stopWhenCancelled(j_common_ptr cinfo)
+// libjpeg calls this between rows of every scan it reads: an abandoned load stops there, and so does a
+// progressive file of more scans than any real one has.
+void watchProgress(j_common_ptr cinfo)
 {
     if (decodeCancelled())
         fail(cinfo, kImageUnreadable);
+    if (cinfo->is_decompressor && reinterpret_cast<j_decompress_ptr>(cinfo)->input_scan_number > kMaxScans)
+        fail(cinfo, kImageTooLarge);
 }
 
 void reportErrorsTo(jpeg_decompress_struct& cinfo, ErrorManager& errors)
@@ -104,15 +111,23 @@ void cmykToRgb(uchar* row, int width)
     }
 }
 
+// The picture through the budget's gate, in a function of its own: nothing with a destructor
+// may be left on readJpeg's frame when libjpeg jumps out of it.
+int allocateInto(QImage& image, QSize size)
+{
+    DecodeResult picture = allocatePicture(size.width(), size.height(), QImage::Format_RGB32);
+    image = std::move(picture.image);
+    return picture.errorCode;
+}
+
 // Decodes into image. Every object with a destructor belongs to the caller, because
 // libjpeg's errors leave through longjmp.
-int readJpeg(jpeg_decompress_struct& cinfo, ErrorManager& errors, QByteArrayView data, QImage& image,
-             std::vector<uchar>& band, QByteArray& iccProfile)
+int readJpeg(jpeg_decompress_struct& cinfo, ErrorManager& errors, jpeg_progress_mgr& progress, QByteArrayView data,
+             QImage& image, std::vector<uchar>& band, QByteArray& iccProfile)
 {
     if (setjmp(errors.jump))
         return errors.code;
-    jpeg_progress_mgr progress{};
-    progress.progress_monitor = stopWhenCancelled;
+    progress.progress_monitor = watchProgress;
     cinfo.progress = &progress;
     jpeg_mem_src(&cinfo, reinterpret_cast<const unsigned char*>(data.data()), static_cast<unsigned long>(data.size()));
     jpeg_save_markers(&cinfo, JPEG_APP0 + 1, kMaxMarkerBytes);
@@ -136,9 +151,8 @@ int readJpeg(jpeg_decompress_struct& cinfo, ErrorManager& errors, QByteArrayView
     }
     const int orientation = orientationFromMarkers(&cinfo);
     const UprightRows upright(width, height, orientation);
-    image = newPicture(upright.uprightSize().width(), upright.uprightSize().height(), QImage::Format_RGB32);
-    if (image.isNull())
-        return kImageMemoryError;
+    if (int code = allocateInto(image, upright.uprightSize()); code != kImageOk)
+        return code;
     // Rows shown as stored go straight into the picture; others through a band.
     const bool direct = !cmyk && orientation == 1;
     // Rows come top first only as stored, and are final only when no profile converts them afterwards.
@@ -183,7 +197,7 @@ bool readReducedJpeg(jpeg_decompress_struct& cinfo, ErrorManager& errors, QByteA
     if (setjmp(errors.jump))
         return false;
     jpeg_progress_mgr progress{};
-    progress.progress_monitor = stopWhenCancelled;
+    progress.progress_monitor = watchProgress;
     cinfo.progress = &progress;
     jpeg_mem_src(&cinfo, reinterpret_cast<const unsigned char*>(data.data()), static_cast<unsigned long>(data.size()));
     jpeg_save_markers(&cinfo, JPEG_APP0 + 1, kMaxMarkerBytes);
@@ -209,8 +223,7 @@ bool readReducedJpeg(jpeg_decompress_struct& cinfo, ErrorManager& errors, QByteA
     cinfo.out_color_space = JCS_EXT_BGRA;
     cinfo.mem->max_memory_to_use = long(kDecoderWorkingBytes);
     jpeg_start_decompress(&cinfo);
-    image = QImage(int(cinfo.output_width), int(cinfo.output_height), QImage::Format_RGB32);
-    if (image.isNull())
+    if (allocateInto(image, QSize(int(cinfo.output_width), int(cinfo.output_height))) != kImageOk)
         return false;
     while (cinfo.output_scanline < cinfo.output_height) {
         JSAMPROW row = image.scanLine(int(cinfo.output_scanline));
@@ -257,13 +270,14 @@ DecodeResult decodeJpeg(QByteArrayView data)
     jpeg_decompress_struct cinfo{};
     ErrorManager errors;
     reportErrorsTo(cinfo, errors);
+    jpeg_progress_mgr progress{};
     QImage image;
     std::vector<uchar> band;
     QByteArray iccProfile;
     int code = kImageMemoryError;
     if (!setjmp(errors.jump)) {
         jpeg_create_decompress(&cinfo);
-        code = readJpeg(cinfo, errors, data, image, band, iccProfile);
+        code = readJpeg(cinfo, errors, progress, data, image, band, iccProfile);
     }
     jpeg_destroy_decompress(&cinfo);
     if (code != kImageOk)

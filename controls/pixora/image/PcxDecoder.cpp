@@ -1,6 +1,7 @@
 #include "PcxDecoder.h"
 
 #include "ByteReader.h"
+#include "LargePicture.h"
 #include "PixelBudget.h"
 
 #include <QImage>
@@ -161,9 +162,10 @@ DecodeResult decodePcx(QByteArrayView data)
     const std::array<QRgb, 256> palette256 = trailingPalette(data);
     const std::array<QRgb, 16> palette16 = indexedPalette(h);
     const bool withAlpha = h.bitsPerPixel == 8 && h.planes == 4;
-    QImage image(h.width, h.height, withAlpha ? QImage::Format_ARGB32 : QImage::Format_RGB32);
-    if (image.isNull())
-        return decodeFailure(kImageMemoryError);
+    DecodeResult picture = allocatePicture(h.width, h.height, withAlpha ? QImage::Format_ARGB32 : QImage::Format_RGB32);
+    if (picture.errorCode != kImageOk)
+        return picture;
+    QImage& image = picture.image;
 
     ByteReader in(data, kHeaderBytes);
     LineReader lines(in, h.rle);

@@ -54,6 +54,10 @@ int readPng(png_structp png, png_infop info, MemoryInput& input, QImage& image, 
     png_set_read_fn(png, &input, readFromMemory);
     // Our own budget decides what is too large, not libpng's default of 1e6 pixels a side.
     png_set_user_limits(png, 0x7fffffff, 0x7fffffff);
+    // Text is never shown: skipped unread, a small file's compressed text cannot make us
+    // inflate megabytes.
+    static constexpr png_byte kTextChunks[] = "tEXt\0zTXt\0iTXt";
+    png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, kTextChunks, 3);
     png_read_info(png, info);
     const png_uint_32 width = png_get_image_width(png, info);
     const png_uint_32 height = png_get_image_height(png, info);

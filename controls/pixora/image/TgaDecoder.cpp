@@ -1,6 +1,7 @@
 #include "TgaDecoder.h"
 
 #include "ByteReader.h"
+#include "LargePicture.h"
 #include "PixelBudget.h"
 
 #include <QImage>
@@ -184,9 +185,10 @@ DecodeResult decodeTga(QByteArrayView data)
     // leave its count 0); a 16-bit pixel's attribute bit is alpha only when declared so.
     const bool storedAlpha =
         !mapped && (h.pixelBits == 32 || (grey && h.pixelBits == 16) || (h.pixelBits == 16 && h.alphaBits() > 0));
-    QImage image(h.width, h.height, QImage::Format_ARGB32);
-    if (image.isNull())
-        return decodeFailure(kImageMemoryError);
+    DecodeResult picture = allocatePicture(h.width, h.height, QImage::Format_ARGB32);
+    if (picture.errorCode != kImageOk)
+        return picture;
+    QImage& image = picture.image;
     PixelStream pixels(in, h);
     for (int row = 0; row < h.height; ++row) {
         auto* dst = reinterpret_cast<QRgb*>(image.scanLine(h.topToBottom() ? row : h.height - 1 - row));

@@ -199,6 +199,16 @@ int rowsPerRead(TIFF* tiff)
     return int(std::min<qint64>((kBandRows + unit - 1) / unit * unit, INT_MAX));
 }
 
+// Turning reads bands of whole strips (rowsPerRead) into a band of our own, beside the strip
+// or row of tiles libtiff decodes them from: with the picture, they must fit the budget.
+bool turningFits(TIFF* tiff, int storedWidth, int storedHeight)
+{
+    const qint64 bandRows = std::min(rowsPerRead(tiff), storedHeight);
+    const qint64 bandBytes = bandRows * storedWidth * kBytesPerPixel;
+    const qint64 stripBytes = bandRows * std::max<qint64>(TIFFScanlineSize64(tiff), 0);
+    return fitsBesidePicture(qint64(storedWidth) * storedHeight * kBytesPerPixel, bandBytes + stripBytes);
+}
+
 // Everything else through libtiff's RGBA interface. Pictures shown as stored or mirrored
 // are read straight into place (libtiff flips but cannot turn); turned ones band by band
 // through UprightRows, so that no second full-size copy is needed. stopOnError 0 reads
@@ -243,10 +253,6 @@ int readThroughRgba(TIFF* tiff, int storedWidth, int storedHeight, int orientati
     } else {
         reader.req_orientation = uint16_t(orientation); // rows as stored; UprightRows turns them
         const int bandRows = std::min(rowsPerRead(tiff), storedHeight);
-        if (qint64(bandRows) * storedWidth * kBytesPerPixel > kDecoderWorkingBytes) {
-            TIFFRGBAImageEnd(&reader);
-            return kImageTooLarge;
-        }
         band.resize(size_t(bandRows) * size_t(storedWidth));
         const UprightRows upright(storedWidth, storedHeight, orientation);
         for (int first = 0; read && first < storedHeight; first += bandRows) {
@@ -311,7 +317,9 @@ DecodeResult decodeTiff(QByteArrayView data)
     OpenTiff tiff(data); // not const: libtiff counts its errors into it
     if (!tiff.get())
         return decodeFailure(kImageUnreadable);
-    const auto [width, height] = tiff.size();
+    const DeclaredSize size = tiff.size();
+    const auto width = uint32_t(size.width);
+    const auto height = uint32_t(size.height);
     char message[1024] = {};
     if (!TIFFRGBAImageOK(tiff.get(), message))
         return decodeFailure(kImageUnreadable);
@@ -320,10 +328,13 @@ DecodeResult decodeTiff(QByteArrayView data)
     const UprightRows upright(int(width), int(height), orientation);
     const std::optional<Rgba16Layout> sixteenBit = sixteenBitLayout(tiff.get());
     const bool alpha = hasAlpha(tiff.get());
-    QImage image = newPicture(upright.uprightSize().width(), upright.uprightSize().height(),
-                              alpha ? QImage::Format_ARGB32 : QImage::Format_RGB32);
-    if (image.isNull())
-        return decodeFailure(kImageMemoryError);
+    if (!sixteenBit && orientation > ORIENTATION_BOTLEFT && !turningFits(tiff.get(), int(width), int(height)))
+        return decodeFailure(kImageTooLarge);
+    DecodeResult picture = allocatePicture(upright.uprightSize().width(), upright.uprightSize().height(),
+                                           alpha ? QImage::Format_ARGB32 : QImage::Format_RGB32);
+    if (picture.errorCode != kImageOk)
+        return picture;
+    QImage& image = picture.image;
     int code = kImageOk;
     if (sixteenBit) {
         code = readSixteenBit(tiff.get(), *sixteenBit, int(width), int(height), upright, image);
@@ -344,7 +355,7 @@ DecodeResult decodeTiff(QByteArrayView data)
     void* profile = nullptr;
     if (TIFFGetField(tiff.get(), TIFFTAG_ICCPROFILE, &profileSize, &profile) && profile)
         convertIccToSrgb(image, QByteArray(static_cast<const char*>(profile), int(profileSize)));
-    return {image, kImageOk};
+    return picture;
 }
 
 } // namespace pixora

@@ -1,7 +1,7 @@
 #include "WmfDecoder.h"
 
 #include "ByteReader.h"
-#include "PixelBudget.h"
+#include "LargePicture.h"
 #include "WmfPlayer.h"
 
 #include <QPainter>
@@ -113,13 +113,21 @@ std::optional<QRectF> measure(QByteArrayView records, const wmf::Player::Setup& 
     return measuring.drawnBounds();
 }
 
+// The size of the picture of a placeable metafile: its frame at 96 dpi, drawn smaller when larger than the cap.
+QSize placeableSize(const Header& h)
+{
+    const QSizeF natural = h.bounds.size() * (kPixelsPerInch / h.unitsPerInch);
+    const double scale = kPixelsPerInch / h.unitsPerInch * fitScale(natural);
+    return QSize(int(std::ceil(std::abs(h.bounds.width()) * scale - 1e-6)),
+                 int(std::ceil(std::abs(h.bounds.height()) * scale - 1e-6)));
+}
+
 DecodeResult render(QByteArrayView records, const wmf::Player::Setup& setup, QSize size, WorkBudget& budget)
 {
-    if (int code = checkPixelBudget(size.width(), size.height()); code != kImageOk)
-        return decodeFailure(code);
-    QImage image(size, QImage::Format_ARGB32_Premultiplied);
-    if (image.isNull())
-        return decodeFailure(kImageMemoryError);
+    DecodeResult picture = allocatePicture(size.width(), size.height(), QImage::Format_ARGB32_Premultiplied);
+    if (picture.errorCode != kImageOk)
+        return picture;
+    QImage& image = picture.image;
     image.fill(Qt::transparent);
     QPainter painter(&image);
     painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform);
@@ -139,6 +147,19 @@ bool probeWmf(QByteArrayView data)
     return readHeader(data, h);
 }
 
+std::optional<DeclaredSize> declaredWmfSize(QByteArrayView data)
+{
+    Header h;
+    if (!readHeader(data, h))
+        return std::nullopt;
+    if (h.placeable) {
+        const QSize size = placeableSize(h);
+        return DeclaredSize{size.width(), size.height()};
+    }
+    // A plain metafile declares no size: it is the extent of what it draws, within the cap.
+    return DeclaredSize{qint64(kMaxSidePixels), qint64(kMaxSidePixels)};
+}
+
 DecodeResult decodeWmf(QByteArrayView data)
 {
     Header h;
@@ -148,12 +169,7 @@ DecodeResult decodeWmf(QByteArrayView data)
     WorkBudget budget;
     int error = kImageOk;
     if (h.placeable) {
-        const QSizeF natural = h.bounds.size() * (kPixelsPerInch / h.unitsPerInch);
-        const double scale = kPixelsPerInch / h.unitsPerInch * fitScale(natural);
-        const QSize size(int(std::ceil(std::abs(h.bounds.width()) * scale - 1e-6)),
-                         int(std::ceil(std::abs(h.bounds.height()) * scale - 1e-6)));
-        if (int code = checkPixelBudget(size.width(), size.height()); code != kImageOk)
-            return decodeFailure(code);
+        const QSize size = placeableSize(h);
         const QRectF frame(QPointF(0, 0), size);
         // The declared bounds fill the frame, so a unit is the same size for shapes and font
         // heights alike: a drawing is not stretched to fill the frame, which would make it,

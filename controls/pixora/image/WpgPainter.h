@@ -8,6 +8,7 @@
 #include <memory>
 
 class QPainter;
+class QPainterPath;
 
 namespace pixora::wpg {
 
@@ -19,9 +20,10 @@ public:
     WpgPainter();
     ~WpgPainter() override;
 
-    // kImageOk, or the error that stopped the page (too large, no page at all).
+    // kImageOk, or the error that stopped the page (too large, too much drawing).
     int errorCode() const { return errorCode_; }
-    const QImage& page() const { return page_; }
+    // The page drawn, once endPage() has run; null when there was none.
+    QImage takePage() { return std::move(page_); }
     // The one bitmap of a page that holds nothing else, shown at its own pixel size.
     const QImage& soleBitmap() const { return soleBitmap_; }
     bool pageIsSoleBitmap() const { return bitmapCount_ == 1 && shapeCount_ == 0 && !soleBitmap_.isNull(); }
@@ -80,6 +82,10 @@ public:
 
 private:
     bool drawing() const { return painter_ != nullptr; }
+    // Charges the work of painting a shape with this outline (in page pixels); false, and
+    // the page stopped with the too-large error, once the work budget is spent.
+    bool charge(const QPainterPath& outline, bool fill);
+    bool spend(qint64 units);
     void applyStyle(bool fill);
 
     QImage page_;
@@ -91,6 +97,7 @@ private:
     int shapeCount_ = 0;
     int errorCode_ = 0;
     bool pageSeen_ = false;
+    qint64 workLeft_;
 };
 
 } // namespace pixora::wpg
