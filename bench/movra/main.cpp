@@ -84,7 +84,7 @@ double decodeAndPresentSeconds(const QString& path, int& frames)
         movra::openDecoder(format.get(), probe.info.videoStream, movra::videoDecodeThreads(), codec) !=
             movra::MediaError::None)
         return -1;
-    movra::Pipeline pipeline;
+    movra::Pipeline pipeline(movra::steadyTime());
     pipeline.seekPending = true;
     pipeline.seekDts = probe.info.frames.seekDtsFor(0);
     pipeline.index = std::make_shared<const movra::FrameIndex>(probe.info.frames);
@@ -106,7 +106,7 @@ double decodeAndPresentSeconds(const QString& path, int& frames)
         }
         if (frame.end)
             break;
-        painter.drawImage(QRect(QPoint(0, 0), kViewSize), frame.image);
+        painter.drawImage(QRect(QPoint(0, 0), kViewSize), frame.screen);
         ++frames;
     }
     const double seconds = timer.nsecsElapsed() / 1e9;
@@ -136,7 +136,7 @@ RealTimeFigures playInRealTime(const QString& path)
     QImage screen(kViewSize, QImage::Format_RGB32);
     QObject::connect(&player, &movra::Player::frameShown, [&] {
         QPainter painter(&screen);
-        painter.drawImage(QRect(QPoint(0, 0), kViewSize), player.currentImage());
+        painter.drawImage(QRect(QPoint(0, 0), kViewSize), player.screenImage());
         ++figures.shown;
     });
     QSignalSpy ended(&player, &movra::Player::endReached);

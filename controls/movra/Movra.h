@@ -6,6 +6,8 @@
 #include <QWidget>
 #include <memory>
 
+class QPainter;
+
 // The video control: plays an AVI or MOV file through numbered commands or media command
 // strings, reports mode, position, length, result and error, and shows its picture scaled to
 // the widget. Every command is carried out before the property write returns, so status read
@@ -178,10 +180,13 @@ signals:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void showNewPicture();
-    QImage composedPicture(const QImage& frame) const;
+    void updateScreenSize();
+    void paintPicture(QPainter& painter, const QImage& upright) const;
+    QImage composedPicture(const QImage& upright) const;
 
     struct State;
     std::unique_ptr<State> d;
