@@ -4,7 +4,8 @@
 // use in real-time playback; exact seeks to random frames with keyframes every 60 and 250 frames
 // and with a single keyframe, against FFmpeg's accurate seek done in-process on the same file;
 // stepping back and forward one frame; the longest time the window's thread is blocked while
-// commands run; and the A/V offset heard on a sound server (SoundSync.cpp). Runs without a display
+// commands run; the A/V offset heard on a sound server (SoundSync.cpp); and playback of 4K and
+// 1080p60 clips with the cores kept busy (StressPlayback.cpp). Runs without a display
 // (Qt's offscreen platform). The last line is the headline ratio.
 #include "Demuxer.h"
 #include "MediaSource.h"
@@ -13,6 +14,7 @@
 #include "ReferenceSeeker.h"
 #include "SoundSync.h"
 #include "StallMonitor.h"
+#include "StressPlayback.h"
 #include "VideoDecoder.h"
 
 #include <QApplication>
@@ -484,6 +486,7 @@ int main(int argc, char* argv[])
                 stepForwardMedianMs(clip));
 
     reportSoundSync();
+    reportStressPlayback(QCoreApplication::applicationDirPath() + QStringLiteral("/../stress-clips"));
 
     std::printf("decode-and-present time / ffmpeg -f null time: %.2f\n", controlSeconds / referenceSeconds);
 

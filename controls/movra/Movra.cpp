@@ -137,6 +137,8 @@ void Movra::setWandColor(qint32 colour) { d->effects.WandColor = colour; }
 
 QImage Movra::shownFrame() const { return d->controller.player().currentImage(); }
 
+QImage Movra::paintedFrame() const { return d->controller.player().screenImage().isNull() ? QImage() : d->shownImage; }
+
 bool Movra::waitForPicture(int timeoutMs) { return d->controller.player().waitForPicture(timeoutMs); }
 
 // Pictures are converted on the decoder's thread at the size they are painted at, so painting a
@@ -211,5 +213,5 @@ void Movra::paintEvent(QPaintEvent*)
     if (d->animator.isRunning())
         painter.drawImage(0, 0, d->animator.currentFrame());
     else
-        paintPicture(painter, d->controller.player().screenImage().isNull() ? QImage() : d->shownImage);
+        paintPicture(painter, paintedFrame());
 }

@@ -170,6 +170,8 @@ public:
 
     // The video frame now shown, at its stored size (null when nothing is shown).
     QImage shownFrame() const;
+    // The same, as painted: turned upright, at the size it was converted to for the screen.
+    QImage paintedFrame() const;
     // Waits until the picture the last command asked for is shown (a seek's picture follows the
     // command); false when it did not come within the time. For scripts, never for a window.
     bool waitForPicture(int timeoutMs);

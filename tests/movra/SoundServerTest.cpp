@@ -195,6 +195,7 @@ void SoundServerTest::pauseAndResumeStayInSync()
     session.waitForEnd();
     QTest::qWait(100);
     verifySync(measure(session, since), 2);
+    QCOMPARE(session.movra.ErrorCode(), int(movra::MediaError::None));
 }
 
 void SoundServerTest::repeatStaysInSync()
@@ -261,10 +262,12 @@ void SoundServerTest::killedServerLeavesPictureRunningAndNextOpenHasSound()
         QTest::qWait(300);
         QCOMPARE(session.movra.Mode(), QStringLiteral("playing"));
         QVERIFY(session.movra.Position() > positionAtKill + 200);
+        // The panels tell that the sound is gone while the picture plays on.
+        QCOMPARE(session.movra.ErrorCode(), int(movra::MediaError::SoundDeviceLost));
         session.waitForEnd();
         QVERIFY2(session.watcher.picturesPainted() > paintedAtKill + 25,
                  qPrintable(QString::number(session.watcher.picturesPainted() - paintedAtKill)));
-        QCOMPARE(session.movra.ErrorCode(), int(movra::MediaError::None));
+        QCOMPARE(session.movra.ErrorCode(), int(movra::MediaError::SoundDeviceLost));
         recorder_.stop();
     }
     QString error;
@@ -277,6 +280,7 @@ void SoundServerTest::killedServerLeavesPictureRunningAndNextOpenHasSound()
     session.waitForEnd();
     QTest::qWait(100);
     verifySync(measure(session, since), 2);
+    QCOMPARE(session.movra.ErrorCode(), int(movra::MediaError::None));
 }
 
 QTEST_MAIN(SoundServerTest)
