@@ -97,9 +97,22 @@ struct ClockReading {
     }
 };
 
-// State shared by the demuxer, the decoders and the presenting side. One mutex guards all of it
-// and one condition wakes whoever waits for a change: the rates here are a few hundred events a
-// second at most, and a single lock cannot deadlock against itself.
+// State shared by the threads of one open file. Who owns what:
+//   the UI thread (Player)   writes the seek fields (serial ... targetUs), speedPermille,
+//                            decodeAhead, idle, index, cachedPicture, frameReady, clock, screenSize;
+//                            takes pictures from `frames`; empties every queue when a seek begins;
+//   the demuxer thread       fills videoPackets and audioPackets (and may shorten videoPackets);
+//   the video decoder thread empties videoPackets, fills `frames` and `cache`, counts pictures;
+//   the audio decoder thread empties audioPackets and fills the AudioRing it is given;
+//   the sound output thread  empties the AudioRing (through SoundFeed).
+// `mutex` guards every field here and the AudioRing; `cache` has a mutex of its own, since the UI
+// thread reads it without waiting behind a decoder; `time` is fixed. Nobody holds `mutex` while
+// decoding, converting, reading the file or calling out. One condition, `changed`, wakes whoever
+// waits for a change (room in a queue, a packet, a picture, a seek): the rates are a few hundred
+// events a second at most, and a single lock cannot deadlock against itself.
+// Teardown (Player::close): quit is set, the sound output goes on the UI thread, then on a thread
+// of their own the four threads are joined and the decoders, feed, ring, this state, the codecs,
+// the format context and last the file under it are freed.
 struct Pipeline {
     explicit Pipeline(const TimeSource& time) : time(time) {}
     const TimeSource& time;

@@ -184,7 +184,9 @@ void Player::close()
         pipeline.reset();
         audioCodec.reset();
         videoCodec.reset();
-        container = {};
+        // The format context reads through the file: it goes first.
+        container.format.reset();
+        container.input.reset();
         // A 4K file's pictures are freed in blocks the allocator keeps for reuse; they go back to
         // the system, so a closed file leaves no memory behind.
         malloc_trim(0);
@@ -213,59 +215,46 @@ MediaError Player::seek(int64_t timeUs)
     positionUs_ = timeUs;
     clock_.set(timeUs);
 
-    FramePtr cached = wasPlaying ? nullptr : pipeline_->cache.find(frame);
-    if (cached) {
-        // No decoding: the decoder's thread only converts the picture. The decoder is left where it
-        // is, and the demuxer rests, until something needs them: a seek the cache cannot answer, or play.
-        {
-            std::lock_guard lock(pipeline_->mutex);
-            Pipeline& p = *pipeline_;
-            ++p.serial;
-            p.idle = true;
-            p.frameWanted = true;
-            p.cachedPicture = Pipeline::CachedPicture{std::move(cached), frame, p.serial};
-            p.dropQueued();
-            if (ring_)
-                ring_->clear();
-        }
-        pipeline_->changed.notify_all();
-        dropHeardSound();
-        pipelineBehind_ = true;
-        picturePending_ = true;
-        lastTarget_ = frame;
-        return MediaError::None;
-    }
-    startPipelineSeek(frame, timeUs);
+    // While stopped, a picture in the frame cache answers without decoding.
+    beginSeek(frame, timeUs, wasPlaying ? nullptr : pipeline_->cache.find(frame));
     if (wasPlaying)
         play(endUs_);
     return MediaError::None;
 }
 
-void Player::startPipelineSeek(int frame, int64_t timeUs)
+void Player::beginSeek(int frame, int64_t timeUs, FramePtr cached)
 {
+    const bool fromCache = cached != nullptr;
     {
         std::lock_guard lock(pipeline_->mutex);
         Pipeline& p = *pipeline_;
-        const FrameIndex::SeekPoint from = p.index->seekPointFor(frame);
-        const bool backInGroup = frame < lastTarget_ && from.dts == p.index->seekPointFor(lastTarget_).dts;
-        p.keepBefore = backInGroup ? kKeptForSteppingBack : 0;
         ++p.serial;
-        p.seekPending = true;
-        p.idle = false;
-        p.cachedPicture.reset();
-        p.seekDts = from.dts;
-        p.seekKeyFrame = from.keyFrame;
-        p.targetFrame = frame;
-        p.targetUs = timeUs;
-        p.speedPermille = speedPermille_;
         p.frameWanted = true;
         p.dropQueued();
         if (ring_)
             ring_->clear();
+        // From the cache, the decoder's thread only converts the picture; the decoder is left where
+        // it is, and the demuxer rests, until something needs them: a seek the cache cannot
+        // answer, or play.
+        p.idle = fromCache;
+        p.cachedPicture.reset();
+        if (fromCache) {
+            p.cachedPicture = Pipeline::CachedPicture{std::move(cached), frame, p.serial};
+        } else {
+            const FrameIndex::SeekPoint from = p.index->seekPointFor(frame);
+            const bool backInGroup = frame < lastTarget_ && from.dts == p.index->seekPointFor(lastTarget_).dts;
+            p.keepBefore = backInGroup ? kKeptForSteppingBack : 0;
+            p.seekPending = true;
+            p.seekDts = from.dts;
+            p.seekKeyFrame = from.keyFrame;
+            p.targetFrame = frame;
+            p.targetUs = timeUs;
+            p.speedPermille = speedPermille_;
+        }
     }
     pipeline_->changed.notify_all();
     dropHeardSound();
-    pipelineBehind_ = false;
+    pipelineBehind_ = fromCache;
     picturePending_ = true;
     lastTarget_ = frame;
 }
@@ -362,7 +351,7 @@ void Player::play(int64_t endUs)
     endUs_ = std::clamp<int64_t>(endUs, 0, info_.durationUs);
     playing_ = true;
     if (pipelineBehind_)
-        startPipelineSeek(info_.frames.frameAt(positionUs_), positionUs_);
+        beginSeek(info_.frames.frameAt(positionUs_), positionUs_, nullptr);
     setDecodeAhead(true);
     // The clock starts with the picture it starts from.
     if (picturePending_)

@@ -93,7 +93,9 @@ signals:
     void soundDeviceChanged();
 
 private:
-    void startPipelineSeek(int frame, int64_t timeUs);
+    // Starts the one kind of seek there is: answered by `cached` when given, else decoded from the
+    // keyframe before the frame. Everything queued for the old position goes.
+    void beginSeek(int frame, int64_t timeUs, FramePtr cached);
     // Drops the sound the device and server still hold, so nothing of the old position is heard.
     void dropHeardSound();
     // Takes the picture of the pending seek from the frame queue, when it is there.
