@@ -8,6 +8,11 @@ namespace {
 // Pictures this late make the decoder skip the frames nothing refers to until it catches up, as
 // good players do: fewer pictures, but the clock keeps its pace.
 constexpr int64_t kFarBehindUs = 100000;
+// A decoder this far behind gives up on the packets before the next keyframe it has.
+constexpr int64_t kHopelesslyBehindUs = 500000;
+// However late, a picture is shown at least this often (in media time), so the screen never
+// freezes while the decoder catches up.
+constexpr int64_t kLongestWithoutPictureUs = 200000;
 } // namespace
 
 VideoDecoder::VideoDecoder(Pipeline& pipeline, AVCodecContext* codec)
@@ -36,6 +41,9 @@ void VideoDecoder::run()
             lock.lock();
             continue;
         }
+        if (lateUs_ > kHopelesslyBehindUs && p_.decodeAhead && delivered_ && !index_->numbersByOutput() &&
+            p_.videoPackets.dropBeforeNextKey())
+            lateUs_ = 0;
         QueuedPacket item = p_.videoPackets.pop();
         p_.changed.notify_all();
         if (item.serial != p_.serial)
@@ -53,7 +61,7 @@ void VideoDecoder::run()
         const bool beforeTarget = !delivered_ && item.packet && item.packet->pts != AV_NOPTS_VALUE &&
                                   !index_->numbersByOutput() &&
                                   index_->frameForPts(item.packet->pts) < targetFrame_ - keptSpan_;
-        const bool catchingUp = farBehind_ && !index_->numbersByOutput();
+        const bool catchingUp = lateUs_ > kFarBehindUs && !index_->numbersByOutput();
         codec_->skip_frame = beforeTarget || catchingUp ? AVDISCARD_NONREF : AVDISCARD_DEFAULT;
         if (item.packet)
             ++packetsSent_;
@@ -80,7 +88,7 @@ void VideoDecoder::startSerial(int serial)
     targetFrame_ = p_.targetFrame;
     keepBefore_ = keptSpan_ = p_.keepBefore;
     delivered_ = false;
-    farBehind_ = false;
+    lateUs_ = 0;
     if (goesOn) {
         packetsToPass_ = packetsSent_;
         return;
@@ -164,9 +172,9 @@ bool VideoDecoder::deliver(AVFrame* picture, int frame, int serial)
         // While playing, a picture whose time is over before it could be shown is let go before
         // conversion; the answer to a seek never is.
         if (delivered_ && p_.decodeAhead && p_.clock.running) {
-            const int64_t lateUs = p_.clock.nowUs(p_.time) - endUsOf(frame);
-            farBehind_ = lateUs > kFarBehindUs;
-            if (lateUs > 0) {
+            lateUs_ = p_.clock.nowUs(p_.time) - endUsOf(frame);
+            const bool screenWaits = index_->timeUs(frame) - deliveredUs_ > kLongestWithoutPictureUs;
+            if (lateUs_ > 0 && !screenWaits) {
                 ++p_.lateDropped;
                 return true;
             }
@@ -183,9 +191,11 @@ bool VideoDecoder::deliver(AVFrame* picture, int frame, int serial)
         ++p_.decodeErrors;
         return true;
     }
+    const int64_t timeUs = item.timeUs;
     if (!queue(std::move(item)))
         return false;
     delivered_ = true;
+    deliveredUs_ = timeUs;
     return true;
 }
 

@@ -43,7 +43,8 @@ private:
     int decoderSerial_ = -1;
     int targetFrame_ = 0;
     bool delivered_ = false;
-    bool farBehind_ = false; // the last picture was far behind the clock: frames nothing refers to are skipped
+    int64_t lateUs_ = 0;      // how late the last picture was: far behind, frames nothing refers to are skipped
+    int64_t deliveredUs_ = 0; // time of the last picture queued
     int lastFrame_ = -1;
     int nextOutput_ = 0; // the frame the decoder's next picture is, where streams have no stamps
     int keepBefore_ = 0;
