@@ -55,6 +55,7 @@ void Movra::setCommand(int code)
 {
     BusyPointer busy;
     d->controller.runCode(code);
+    updateScreenSize(); // an open changes it, before its first picture is converted
 }
 QString Movra::CommandString() const { return d->controller.lastString(); }
 void Movra::setCommandString(const QString& command)
@@ -62,12 +63,14 @@ void Movra::setCommandString(const QString& command)
     BusyPointer busy;
     d->controller.setViewSize(size());
     d->controller.runString(command);
+    updateScreenSize();
 }
 QString Movra::FileName() const { return d->controller.fileName(); }
 void Movra::setFileName(const QString& path)
 {
     BusyPointer busy;
     d->controller.setFileName(path);
+    updateScreenSize();
 }
 int Movra::DeviceType() const { return d->controller.deviceType(); }
 void Movra::setDeviceType(int type) { d->controller.setDeviceType(type); }
