@@ -34,6 +34,10 @@ constexpr NullAudioOutput::Device kSilentDevice{20000, 0};
 // While the sound plays on the silent clock because its device went away, the device is looked
 // for this often (a local server answers or refuses at once).
 constexpr int64_t kSoundRetryUs = 1000000;
+// Frame and slice threads for the video decoder, as many as FFmpeg picks for the machine's cores
+// (as its own tool's -threads 0 does: one frame thread more than cores, so none idles while one
+// waits for a reference).
+constexpr int kVideoThreadsByFFmpeg = 0;
 } // namespace
 
 Player::Player(QObject* parent) : Player(defaultTimeSource(), {}, parent) {}
@@ -62,7 +66,7 @@ MediaError Player::open(const QString& path)
     container_ = std::move(opened.container);
     AVFormatContext* format = container_.format.get();
 
-    MediaError error = openDecoder(format, info_.videoStream, videoDecodeThreads(), videoCodec_);
+    MediaError error = openDecoder(format, info_.videoStream, kVideoThreadsByFFmpeg, videoCodec_);
     if (error != MediaError::None) {
         close();
         return error;
