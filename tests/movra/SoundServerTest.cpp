@@ -54,10 +54,11 @@ struct Session {
     }
 };
 
+// At least `pairs` flashes with their beep: a picture shown at play's first sample may pair too.
 void verifySync(const SyncFigures& figures, int pairs)
 {
     qInfo("%s", qPrintable(figures.describe()));
-    QVERIFY2(int(figures.offsetsMs.size()) == pairs, qPrintable(figures.describe()));
+    QVERIFY2(int(figures.offsetsMs.size()) >= pairs, qPrintable(figures.describe()));
     QVERIFY2(std::abs(figures.medianMs) <= kMedianLimitMs, qPrintable(figures.describe()));
     QVERIFY2(figures.p95AbsMs <= kP95LimitMs, qPrintable(figures.describe()));
 }

@@ -8,6 +8,9 @@ namespace {
 // Pictures this late make the decoder skip the frames nothing refers to until it catches up, as
 // good players do: fewer pictures, but the clock keeps its pace.
 constexpr int64_t kFarBehindUs = 100000;
+// A picture less than this past its time is left to the presenting side, which passes over it
+// only if a later one is due by then: a moment's load on an ordinary clip must not cost a frame.
+constexpr int64_t kDroppedWhenLateUs = 100000;
 // A decoder this far behind gives up on the packets before the next keyframe it has.
 constexpr int64_t kHopelesslyBehindUs = 500000;
 // However late, a picture is shown at least this often (in media time), so the screen never
@@ -174,7 +177,7 @@ bool VideoDecoder::deliver(AVFrame* picture, int frame, int serial)
         if (delivered_ && p_.decodeAhead && p_.clock.running) {
             lateUs_ = p_.clock.nowUs(p_.time) - endUsOf(frame);
             const bool screenWaits = index_->timeUs(frame) - deliveredUs_ > kLongestWithoutPictureUs;
-            if (lateUs_ > 0 && !screenWaits) {
+            if (lateUs_ > kDroppedWhenLateUs && !screenWaits) {
                 ++p_.lateDropped;
                 return true;
             }
