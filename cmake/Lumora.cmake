@@ -8,16 +8,21 @@ function(lumora_tool name)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${LUMORA_BIN_DIR})
 endfunction()
 
-# lumora_add_test(name SOURCES ... LIBS ... [GTEST] [SANITIZE] [TIMEOUT s] [ARGS ...])
+# lumora_add_test(name SOURCES ... LIBS ... [GTEST] [SANITIZE] [THREADS] [TIMEOUT s] [ARGS ...])
 #   GTEST     link gtest_main (otherwise the sources bring their own main, e.g. QTEST_MAIN)
 #   SANITIZE  the test covers decoders or parsers and also runs in the sanitizer build;
 #             in that build every other test is left out.
+#   THREADS   the test drives the threaded playback engine and also runs in the ThreadSanitizer build;
+#             in that build every other test is left out.
 function(lumora_add_test name)
-  cmake_parse_arguments(T "GTEST;SANITIZE" "TIMEOUT" "SOURCES;LIBS;ARGS" ${ARGN})
+  cmake_parse_arguments(T "GTEST;SANITIZE;THREADS" "TIMEOUT" "SOURCES;LIBS;ARGS" ${ARGN})
   if(LUMORA_FUZZ)
     return()
   endif()
   if(LUMORA_SANITIZE AND NOT T_SANITIZE)
+    return()
+  endif()
+  if(LUMORA_TSAN AND NOT T_THREADS)
     return()
   endif()
   add_executable(${name} ${T_SOURCES})
@@ -37,7 +42,10 @@ function(lumora_add_test name)
   endif()
   set(labels "")
   if(T_SANITIZE)
-    set(labels sanitize)
+    list(APPEND labels sanitize)
+  endif()
+  if(T_THREADS)
+    list(APPEND labels threads)
   endif()
   set_tests_properties(${name} PROPERTIES
     TIMEOUT ${T_TIMEOUT}

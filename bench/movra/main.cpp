@@ -4,7 +4,8 @@
 // use in real-time playback; exact seeks to random frames with keyframes every 60 and 250 frames
 // and with a single keyframe, against FFmpeg's accurate seek done in-process on the same file;
 // stepping back and forward one frame; the longest time the window's thread is blocked while
-// commands run; and the A/V offset heard on a sound server (SoundSync.cpp). Runs without a display
+// commands run; the A/V offset heard on a sound server (SoundSync.cpp); and playback of 4K and
+// 1080p60 clips with the cores kept busy (StressPlayback.cpp). Runs without a display
 // (Qt's offscreen platform). The last line is the headline ratio.
 #include "Demuxer.h"
 #include "MediaSource.h"
@@ -13,6 +14,7 @@
 #include "ReferenceSeeker.h"
 #include "SoundSync.h"
 #include "StallMonitor.h"
+#include "StressPlayback.h"
 #include "VideoDecoder.h"
 
 #include <QApplication>
@@ -84,7 +86,7 @@ double decodeAndPresentSeconds(const QString& path, int& frames)
         movra::openDecoder(format.get(), probe.info.videoStream, movra::videoDecodeThreads(), codec) !=
             movra::MediaError::None)
         return -1;
-    movra::Pipeline pipeline;
+    movra::Pipeline pipeline(movra::steadyTime());
     pipeline.seekPending = true;
     pipeline.seekDts = probe.info.frames.seekDtsFor(0);
     pipeline.index = std::make_shared<const movra::FrameIndex>(probe.info.frames);
@@ -106,7 +108,7 @@ double decodeAndPresentSeconds(const QString& path, int& frames)
         }
         if (frame.end)
             break;
-        painter.drawImage(QRect(QPoint(0, 0), kViewSize), frame.image);
+        painter.drawImage(QRect(QPoint(0, 0), kViewSize), frame.screen);
         ++frames;
     }
     const double seconds = timer.nsecsElapsed() / 1e9;
@@ -136,7 +138,7 @@ RealTimeFigures playInRealTime(const QString& path)
     QImage screen(kViewSize, QImage::Format_RGB32);
     QObject::connect(&player, &movra::Player::frameShown, [&] {
         QPainter painter(&screen);
-        painter.drawImage(QRect(QPoint(0, 0), kViewSize), player.currentImage());
+        painter.drawImage(QRect(QPoint(0, 0), kViewSize), player.screenImage());
         ++figures.shown;
     });
     QSignalSpy ended(&player, &movra::Player::endReached);
@@ -484,6 +486,7 @@ int main(int argc, char* argv[])
                 stepForwardMedianMs(clip));
 
     reportSoundSync();
+    reportStressPlayback(QCoreApplication::applicationDirPath() + QStringLiteral("/../stress-clips"));
 
     std::printf("decode-and-present time / ffmpeg -f null time: %.2f\n", controlSeconds / referenceSeconds);
 

@@ -13,7 +13,7 @@
 struct Movra::State {
     movra::MediaController controller;
     effects::EffectAnimator animator;
-    QImage shownImage; // the frame last handed to the screen, the start of the next effect
+    QImage shownImage; // the frame last handed to the screen, upright; the start of the next effect
     effects::EffectParams effects;
 };
 
@@ -42,7 +42,10 @@ Movra::Movra(QWidget* parent) : QWidget(parent), d(std::make_unique<State>())
     connect(&c, &movra::MediaController::commandDone, this, &Movra::CommandDone);
     connect(&c, &movra::MediaController::pictureChanged, this, [this] { showNewPicture(); });
     connect(&d->animator, &effects::EffectAnimator::frameChanged, this, qOverload<>(&QWidget::update));
-    connect(&c, &movra::MediaController::geometryChanged, this, qOverload<>(&QWidget::update));
+    connect(&c, &movra::MediaController::geometryChanged, this, [this] {
+        updateScreenSize();
+        update();
+    });
     connect(&c, &movra::MediaController::visibilityRequested, this, &QWidget::setVisible);
 }
 
@@ -53,6 +56,7 @@ void Movra::setCommand(int code)
 {
     BusyPointer busy;
     d->controller.runCode(code);
+    updateScreenSize(); // an open changes it, before its first picture is converted
 }
 QString Movra::CommandString() const { return d->controller.lastString(); }
 void Movra::setCommandString(const QString& command)
@@ -64,8 +68,11 @@ void Movra::setCommandString(const QString& command)
     window->installEventFilter(this);
     const QPointer<Movra> alive(this);
     d->controller.runString(command);
-    if (alive && window)
+    if (!alive)
+        return;
+    if (window)
         window->removeEventFilter(this);
+    updateScreenSize();
 }
 
 bool Movra::eventFilter(QObject* watched, QEvent* event)
@@ -79,6 +86,7 @@ void Movra::setFileName(const QString& path)
 {
     BusyPointer busy;
     d->controller.setFileName(path);
+    updateScreenSize();
 }
 int Movra::DeviceType() const { return d->controller.deviceType(); }
 void Movra::setDeviceType(int type) { d->controller.setDeviceType(type); }
@@ -148,22 +156,57 @@ void Movra::setWandColor(qint32 colour) { d->effects.WandColor = colour; }
 
 QImage Movra::shownFrame() const { return d->controller.player().currentImage(); }
 
+QImage Movra::paintedFrame() const { return d->controller.player().screenImage().isNull() ? QImage() : d->shownImage; }
+
 bool Movra::waitForPicture(int timeoutMs) { return d->controller.player().waitForPicture(timeoutMs); }
+
+// Pictures are converted on the decoder's thread at the size they are painted at, so painting a
+// frame, even of a 4K file, is a plain copy; only a change of size since it was converted scales.
+void Movra::updateScreenSize()
+{
+    const movra::MediaController& c = d->controller;
+    const movra::MediaInfo& info = c.player().info();
+    const QRect source = c.sourceRect();
+    const QRect destination = c.destinationIn(size());
+    QSize wanted;
+    if (!source.isEmpty() && !destination.isEmpty()) {
+        const double sx = double(destination.width()) / source.width();
+        const double sy = double(destination.height()) / source.height();
+        const bool turned = info.rotationDegrees == 90 || info.rotationDegrees == 270;
+        wanted = turned ? QSize(qRound(info.width * sy), qRound(info.height * sx))
+                        : QSize(qRound(info.width * sx), qRound(info.height * sy));
+        // Enlarging is left to the painter: the decoder's pictures never grow past their own size.
+        if (wanted.width() >= info.width || wanted.height() >= info.height)
+            wanted = QSize();
+    }
+    d->controller.player().setScreenSize(wanted);
+}
+
+void Movra::resizeEvent(QResizeEvent*) { updateScreenSize(); }
 
 // The picture as the control shows it: black around the video frame, which is turned as the
 // file asks and scaled into the destination rectangle.
-QImage Movra::composedPicture(const QImage& frame) const
+void Movra::paintPicture(QPainter& painter, const QImage& upright) const
+{
+    painter.fillRect(rect(), Qt::black);
+    if (upright.isNull())
+        return;
+    const movra::MediaController& c = d->controller;
+    // The source rectangle is in the file's picture size; the picture may come scaled.
+    const QSize display = c.displaySize();
+    const QRectF source = c.sourceRect();
+    const double sx = display.width() > 0 ? double(upright.width()) / display.width() : 1.0;
+    const double sy = display.height() > 0 ? double(upright.height()) / display.height() : 1.0;
+    const QRectF scaledSource(source.x() * sx, source.y() * sy, source.width() * sx, source.height() * sy);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawImage(QRectF(c.destinationIn(size())), upright, scaledSource);
+}
+
+QImage Movra::composedPicture(const QImage& upright) const
 {
     QImage picture(size(), QImage::Format_RGB32);
-    picture.fill(Qt::black);
-    if (frame.isNull())
-        return picture;
     QPainter painter(&picture);
-    const movra::MediaController& c = d->controller;
-    const int turn = c.player().info().rotationDegrees;
-    const QImage upright = turn == 0 ? frame : frame.transformed(QTransform().rotate(turn));
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.drawImage(c.destinationIn(size()), upright, c.sourceRect());
+    paintPicture(painter, upright);
     return picture;
 }
 
@@ -171,7 +214,9 @@ void Movra::showNewPicture()
 {
     const movra::Player& player = d->controller.player();
     const QImage previous = d->shownImage;
-    d->shownImage = player.currentImage();
+    const int turn = player.info().rotationDegrees;
+    const QImage& screen = player.screenImage();
+    d->shownImage = turn == 0 || screen.isNull() ? screen : screen.transformed(QTransform().rotate(turn));
     // The effects show the first picture after an open, a seek or a cue; moving pictures are
     // never held up by them.
     if (d->effects.EffectsEnabled && !player.isPlaying() && !d->shownImage.isNull() && !size().isEmpty())
@@ -187,5 +232,5 @@ void Movra::paintEvent(QPaintEvent*)
     if (d->animator.isRunning())
         painter.drawImage(0, 0, d->animator.currentFrame());
     else
-        painter.drawImage(0, 0, composedPicture(d->controller.player().currentImage()));
+        paintPicture(painter, paintedFrame());
 }

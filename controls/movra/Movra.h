@@ -6,6 +6,8 @@
 #include <QWidget>
 #include <memory>
 
+class QPainter;
+
 // The video control: plays an AVI or MOV file through numbered commands or media command
 // strings, reports mode, position, length, result and error, and shows its picture scaled to
 // the widget. Every command is carried out before the property write returns, so status read
@@ -168,6 +170,8 @@ public:
 
     // The video frame now shown, at its stored size (null when nothing is shown).
     QImage shownFrame() const;
+    // The same, as painted: turned upright, at the size it was converted to for the screen.
+    QImage paintedFrame() const;
     // Waits until the picture the last command asked for is shown (a seek's picture follows the
     // command); false when it did not come within the time. For scripts, never for a window.
     bool waitForPicture(int timeoutMs);
@@ -179,10 +183,13 @@ signals:
 protected:
     void paintEvent(QPaintEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void showNewPicture();
-    QImage composedPicture(const QImage& frame) const;
+    void updateScreenSize();
+    void paintPicture(QPainter& painter, const QImage& upright) const;
+    QImage composedPicture(const QImage& upright) const;
 
     struct State;
     std::unique_ptr<State> d;

@@ -33,7 +33,7 @@ DrainedSound drainFrom(int64_t startUs, int speedPermille)
     if (probe.error != MediaError::None || openContainer(kClip, format) != MediaError::None ||
         openDecoder(format.get(), probe.info.audioStream, 1, codec) != MediaError::None)
         return sound;
-    Pipeline pipeline;
+    Pipeline pipeline(steadyTime());
     AudioRing ring;
     const int frame = probe.info.frames.frameAt(startUs);
     pipeline.serial = 1;

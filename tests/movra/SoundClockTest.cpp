@@ -43,6 +43,7 @@ private slots:
     void pictureKeepsTimeWithTheDevice();
     void lateSoundLeavesThePictureAtItsStart();
     void lostDeviceLeavesPlaybackRunningAndTheNextOpenFindsOne();
+    void lostDeviceIsToldUntilItComesBack();
 
 private:
     SimulatedTime* time_ = nullptr;
@@ -111,6 +112,30 @@ void SoundClockTest::lostDeviceLeavesPlaybackRunningAndTheNextOpenFindsOne()
     QCOMPARE(player.open(kToneClip), MediaError::None);
     QVERIFY(player.hasSoundOutput());
     QCOMPARE(shelf.opened, 2);
+}
+
+void SoundClockTest::lostDeviceIsToldUntilItComesBack()
+{
+    DeviceShelf shelf{*time_};
+    Player player;
+    player.setAudioOutputFactory(shelf.factory());
+    QCOMPARE(player.open(kToneClip), MediaError::None);
+    QSignalSpy changed(&player, &Player::soundDeviceChanged);
+    player.play(player.info().durationUs);
+    QVERIFY(time_->runFor(500));
+    QVERIFY(!player.soundDeviceLost());
+    shelf.available = false;
+    shelf.last->loseDevice();
+    QVERIFY(time_->runFor(300));
+    QVERIFY(player.soundDeviceLost());
+    QCOMPARE(changed.count(), 1);
+    // The device comes back while playing: it is found again without a new play, and said so.
+    shelf.available = true;
+    QVERIFY(time_->runFor(1500));
+    QVERIFY(!player.soundDeviceLost());
+    QVERIFY(player.hasSoundOutput());
+    QVERIFY(player.isPlaying());
+    QCOMPARE(changed.count(), 2);
 }
 
 QTEST_GUILESS_MAIN(SoundClockTest)

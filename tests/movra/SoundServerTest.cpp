@@ -54,10 +54,11 @@ struct Session {
     }
 };
 
+// At least `pairs` flashes with their beep: a picture shown at play's first sample may pair too.
 void verifySync(const SyncFigures& figures, int pairs)
 {
     qInfo("%s", qPrintable(figures.describe()));
-    QVERIFY2(int(figures.offsetsMs.size()) == pairs, qPrintable(figures.describe()));
+    QVERIFY2(int(figures.offsetsMs.size()) >= pairs, qPrintable(figures.describe()));
     QVERIFY2(std::abs(figures.medianMs) <= kMedianLimitMs, qPrintable(figures.describe()));
     QVERIFY2(figures.p95AbsMs <= kP95LimitMs, qPrintable(figures.describe()));
 }
@@ -195,6 +196,7 @@ void SoundServerTest::pauseAndResumeStayInSync()
     session.waitForEnd();
     QTest::qWait(100);
     verifySync(measure(session, since), 2);
+    QCOMPARE(session.movra.ErrorCode(), int(movra::MediaError::None));
 }
 
 void SoundServerTest::repeatStaysInSync()
@@ -261,10 +263,12 @@ void SoundServerTest::killedServerLeavesPictureRunningAndNextOpenHasSound()
         QTest::qWait(300);
         QCOMPARE(session.movra.Mode(), QStringLiteral("playing"));
         QVERIFY(session.movra.Position() > positionAtKill + 200);
+        // The panels tell that the sound is gone while the picture plays on.
+        QCOMPARE(session.movra.ErrorCode(), int(movra::MediaError::SoundDeviceLost));
         session.waitForEnd();
         QVERIFY2(session.watcher.picturesPainted() > paintedAtKill + 25,
                  qPrintable(QString::number(session.watcher.picturesPainted() - paintedAtKill)));
-        QCOMPARE(session.movra.ErrorCode(), int(movra::MediaError::None));
+        QCOMPARE(session.movra.ErrorCode(), int(movra::MediaError::SoundDeviceLost));
         recorder_.stop();
     }
     QString error;
@@ -277,6 +281,7 @@ void SoundServerTest::killedServerLeavesPictureRunningAndNextOpenHasSound()
     session.waitForEnd();
     QTest::qWait(100);
     verifySync(measure(session, since), 2);
+    QCOMPARE(session.movra.ErrorCode(), int(movra::MediaError::None));
 }
 
 QTEST_MAIN(SoundServerTest)

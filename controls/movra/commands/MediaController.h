@@ -65,8 +65,9 @@ public:
     qint64 startPosition() const { return 0; }
     qint64 length() const;
     QString returnString() const { return returnString_; }
-    int errorCode() const { return int(error_); }
-    QString errorMessage() const { return movra::errorMessage(error_); }
+    // The last command's error; when it had none, a sound device that went away meanwhile.
+    int errorCode() const { return int(shownError()); }
+    QString errorMessage() const { return movra::errorMessage(shownError()); }
     int notifyValue() const { return notifyValue_; }
 
     // Picture
@@ -123,6 +124,10 @@ private:
     QString alias_;
     QString returnString_;
     MediaError error_ = MediaError::None;
+    MediaError shownError() const
+    {
+        return error_ == MediaError::None && player_.soundDeviceLost() ? MediaError::SoundDeviceLost : error_;
+    }
     int notifyValue_ = 0;
 
     bool paused_ = false;

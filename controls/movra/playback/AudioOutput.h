@@ -35,6 +35,8 @@ public:
     virtual std::optional<int64_t> heardUs() = 0;
     // True once the device or its server has gone away; the output plays nothing more.
     virtual bool lost() const = 0;
+    // Times the device ran dry while playing (an under-run heard as a gap).
+    virtual int underruns() const = 0;
 };
 
 // Opens an output for sound of the wanted format fed from `feed`; null when there is no device.

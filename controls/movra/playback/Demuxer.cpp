@@ -2,10 +2,19 @@
 
 namespace movra {
 namespace {
-// ffplay-style limits: stop reading when every stream has a comfortable backlog, or when the
-// backlog grows large in bytes (a badly interleaved file must not stall one stream's decoder).
-constexpr int kEnoughPacketsPerStream = 30;
-constexpr int64_t kMaxQueuedBytes = 16 * 1024 * 1024;
+// Reading stops when every stream has this much waiting: enough to ride out a slow stretch of
+// decoding, little enough that a seek throws away little.
+constexpr int64_t kEnoughQueuedUs = 1000000;
+// For streams whose packets carry no durations, a count stands in.
+constexpr int kEnoughPackets = 30;
+// The packets of all streams together: past this, a video decoder that cannot keep up loses its
+// oldest packets up to the next keyframe, so that the sound, read from the same file, keeps coming.
+constexpr int64_t kMaxQueuedBytes = 64 * 1024 * 1024;
+
+bool hasEnough(const PacketQueue& queue)
+{
+    return queue.durationUs() >= kEnoughQueuedUs || (queue.durationUs() == 0 && queue.count() >= kEnoughPackets);
+}
 } // namespace
 
 Demuxer::Demuxer(Pipeline& pipeline, AVFormatContext* format, int videoStream, int audioStream)
@@ -17,13 +26,25 @@ Demuxer::Demuxer(Pipeline& pipeline, AVFormatContext* format, int videoStream, i
     }
 }
 
-bool Demuxer::queuesFull() const
+bool Demuxer::queuesFull()
 {
-    if (p_.videoPackets.bytes() + p_.audioPackets.bytes() > kMaxQueuedBytes)
-        return true;
-    const bool videoEnough = p_.videoPackets.count() >= kEnoughPacketsPerStream;
-    const bool audioEnough = audioStream_ < 0 || p_.audioPackets.count() >= kEnoughPacketsPerStream;
-    return videoEnough && audioEnough;
+    const bool soundWanted = audioStream_ >= 0 && !hasEnough(p_.audioPackets);
+    if (p_.videoPackets.bytes() + p_.audioPackets.bytes() > kMaxQueuedBytes) {
+        // Only while playing, once the picture of the last seek is out; and where pictures are
+        // numbered by counting them, none may go missing: the sound waits then.
+        const bool mayDrop = p_.decodeAhead && !p_.frameWanted && !p_.index->numbersByOutput();
+        if (!soundWanted || !mayDrop || !p_.videoPackets.dropBeforeNextKey())
+            return true;
+        p_.changed.notify_all();
+    }
+    return !soundWanted && hasEnough(p_.videoPackets);
+}
+
+int64_t Demuxer::durationUsOf(const AVPacket* packet) const
+{
+    if (packet->duration <= 0)
+        return 0;
+    return av_rescale_q(packet->duration, format_->streams[packet->stream_index]->time_base, AVRational{1, 1000000});
 }
 
 void Demuxer::reposition(int64_t dts)
@@ -71,9 +92,9 @@ void Demuxer::run()
         if (status < 0) {
             // End of file, or a read error in a damaged one: either way nothing more comes.
             ended = true;
-            p_.videoPackets.push(nullptr, serial);
+            p_.videoPackets.push(nullptr, serial, 0);
             if (audioStream_ >= 0)
-                p_.audioPackets.push(nullptr, serial);
+                p_.audioPackets.push(nullptr, serial, 0);
             p_.changed.notify_all();
             continue;
         }
@@ -91,9 +112,10 @@ void Demuxer::run()
             av_packet_unref(packet.get());
             continue;
         }
+        const int64_t durationUs = durationUsOf(packet.get());
         PacketPtr owned(av_packet_alloc());
         av_packet_move_ref(owned.get(), packet.get());
-        queue->push(std::move(owned), serial);
+        queue->push(std::move(owned), serial, durationUs);
         p_.changed.notify_all();
     }
 }

@@ -25,6 +25,8 @@ QString errorMessage(MediaError error)
     case MediaError::ReversedRange: return QStringLiteral("The end position lies before the start position.");
     case MediaError::EmptyCommand: return QStringLiteral("No command was given.");
     case MediaError::NotSupported: return QStringLiteral("The command is not supported for this device.");
+    case MediaError::SoundDeviceLost:
+        return QStringLiteral("The sound device is not available; the video plays on without sound.");
     }
     return QStringLiteral("Unknown error.");
 }

@@ -25,6 +25,7 @@ enum class MediaError : int {
     ReversedRange = 17,
     EmptyCommand = 18,
     NotSupported = 19,
+    SoundDeviceLost = 20,
 };
 
 QString errorMessage(MediaError error);

@@ -34,6 +34,7 @@ public:
     void setVolume(double) override {} // nothing is heard
     std::optional<int64_t> heardUs() override;
     bool lost() const override { return lost_; }
+    int underruns() const override { return 0; } // its stalls are the tests' own
 
     // The device goes away as a sound server does when it is killed.
     void loseDevice();

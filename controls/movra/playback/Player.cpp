@@ -11,6 +11,7 @@
 #include <array>
 #include <chrono>
 #include <cmath>
+#include <malloc.h>
 
 namespace movra {
 namespace {
@@ -30,10 +31,20 @@ constexpr int64_t kSoundStartWaitUs = 300000;
 constexpr int64_t kAwaitSoundRecheckUs = 2000;
 // The silent stand-in for a sound device: it plays nothing, as time runs.
 constexpr NullAudioOutput::Device kSilentDevice{20000, 0};
+// While the sound plays on the silent clock because its device went away, the device is looked
+// for this often (a local server answers or refuses at once).
+constexpr int64_t kSoundRetryUs = 1000000;
+// Frame and slice threads for the video decoder, as many as FFmpeg picks for the machine's cores
+// (as its own tool's -threads 0 does: one frame thread more than cores, so none idles while one
+// waits for a reference).
+constexpr int kVideoThreadsByFFmpeg = 0;
 } // namespace
 
-Player::Player(QObject* parent)
-    : QObject(parent), time_(defaultTimeSource()), clock_(time_), tick_(time_.alarm([this] { presentTick(); }))
+Player::Player(QObject* parent) : Player(defaultTimeSource(), {}, parent) {}
+
+Player::Player(TimeSource& time, AudioOutputFactory factory, QObject* parent)
+    : QObject(parent), factory_(std::move(factory)), time_(time), clock_(time_),
+      tick_(time_.alarm([this] { presentTick(); }))
 {
     // Damaged files make FFmpeg talk; the control reports errors through its own status instead.
     av_log_set_level(AV_LOG_FATAL);
@@ -55,13 +66,14 @@ MediaError Player::open(const QString& path)
     container_ = std::move(opened.container);
     AVFormatContext* format = container_.format.get();
 
-    MediaError error = openDecoder(format, info_.videoStream, videoDecodeThreads(), videoCodec_);
+    MediaError error = openDecoder(format, info_.videoStream, kVideoThreadsByFFmpeg, videoCodec_);
     if (error != MediaError::None) {
         close();
         return error;
     }
-    pipeline_ = std::make_unique<Pipeline>();
+    pipeline_ = std::make_unique<Pipeline>(time_);
     pipeline_->speedPermille = speedPermille_;
+    pipeline_->screenSize = screenSize_;
     pipeline_->decodeAhead = false;
     pipeline_->index = std::make_shared<const FrameIndex>(info_.frames);
     pipeline_->frameReady = [this] { QMetaObject::invokeMethod(this, &Player::takeSeekPicture, Qt::QueuedConnection); };
@@ -88,6 +100,7 @@ MediaError Player::open(const QString& path)
         audioThread_ = std::thread([decoder = audioDecoder_.get()] { decoder->run(); });
     open_ = true;
     dropped_ = 0;
+    underrunsBefore_ = 0;
     if (!opened.indexComplete)
         startIndexScan(path);
     // The first picture follows as a seek's does; one that cannot be decoded is reported then.
@@ -132,6 +145,7 @@ void Player::close()
     playAfterPicture_ = false;
     picturePending_ = false;
     pipelineBehind_ = false;
+    endAfterPicture_ = false;
     lastTarget_ = 0;
     indexing_ = false;
     if (scanCancelled_)
@@ -149,6 +163,10 @@ void Player::close()
     audioOutput_.reset();
     silent_ = false;
     awaitingSound_ = false;
+    if (soundLost_) {
+        soundLost_ = false;
+        emit soundDeviceChanged();
+    }
     // The threads may be inside a packet: they finish and are freed on a thread of their own, so
     // closing a file never waits for decoding. The previous file's leftovers are long gone by then.
     if (leftovers_.joinable())
@@ -170,11 +188,18 @@ void Player::close()
         pipeline.reset();
         audioCodec.reset();
         videoCodec.reset();
-        container = {};
+        // The format context reads through the file: it goes first.
+        container.format.reset();
+        container.input.reset();
+        // A 4K file's pictures are freed in blocks the allocator keeps for reuse; they go back to
+        // the system, so a closed file leaves no memory behind.
+        malloc_trim(0);
     });
     container_ = {};
     info_ = MediaInfo{};
-    image_ = QImage();
+    screen_ = QImage();
+    picture_.reset();
+    fullImage_ = QImage();
     frame_ = 0;
     positionUs_ = 0;
     clock_.stop();
@@ -188,64 +213,52 @@ MediaError Player::seek(int64_t timeUs)
         return MediaError::NotOpen;
     const bool wasPlaying = playing_;
     halt();
+    endAfterPicture_ = false;
     timeUs = std::clamp<int64_t>(timeUs, 0, info_.durationUs);
     const int frame = info_.frames.frameAt(timeUs);
     positionUs_ = timeUs;
     clock_.set(timeUs);
 
-    FramePtr cached = wasPlaying ? nullptr : pipeline_->cache.find(frame);
-    if (cached) {
-        // No decoding: the decoder's thread only converts the picture. The decoder is left where it
-        // is, and the demuxer rests, until something needs them: a seek the cache cannot answer, or play.
-        {
-            std::lock_guard lock(pipeline_->mutex);
-            Pipeline& p = *pipeline_;
-            ++p.serial;
-            p.idle = true;
-            p.frameWanted = true;
-            p.cachedPicture = Pipeline::CachedPicture{std::move(cached), frame, p.serial};
-            p.dropQueued();
-            if (ring_)
-                ring_->clear();
-        }
-        pipeline_->changed.notify_all();
-        dropHeardSound();
-        pipelineBehind_ = true;
-        picturePending_ = true;
-        lastTarget_ = frame;
-        return MediaError::None;
-    }
-    startPipelineSeek(frame, timeUs);
+    // While stopped, a picture in the frame cache answers without decoding.
+    beginSeek(frame, timeUs, wasPlaying ? nullptr : pipeline_->cache.find(frame));
     if (wasPlaying)
         play(endUs_);
     return MediaError::None;
 }
 
-void Player::startPipelineSeek(int frame, int64_t timeUs)
+void Player::beginSeek(int frame, int64_t timeUs, FramePtr cached)
 {
+    const bool fromCache = cached != nullptr;
     {
         std::lock_guard lock(pipeline_->mutex);
         Pipeline& p = *pipeline_;
-        const FrameIndex::SeekPoint from = p.index->seekPointFor(frame);
-        const bool backInGroup = frame < lastTarget_ && from.dts == p.index->seekPointFor(lastTarget_).dts;
-        p.keepBefore = backInGroup ? kKeptForSteppingBack : 0;
         ++p.serial;
-        p.seekPending = true;
-        p.idle = false;
-        p.cachedPicture.reset();
-        p.seekDts = from.dts;
-        p.seekKeyFrame = from.keyFrame;
-        p.targetFrame = frame;
-        p.targetUs = timeUs;
-        p.speedPermille = speedPermille_;
         p.frameWanted = true;
         p.dropQueued();
         if (ring_)
             ring_->clear();
+        // From the cache, the decoder's thread only converts the picture; the decoder is left where
+        // it is, and the demuxer rests, until something needs them: a seek the cache cannot
+        // answer, or play.
+        p.idle = fromCache;
+        p.cachedPicture.reset();
+        if (fromCache) {
+            p.cachedPicture = Pipeline::CachedPicture{std::move(cached), frame, p.serial};
+        } else {
+            const FrameIndex::SeekPoint from = p.index->seekPointFor(frame);
+            const bool backInGroup = frame < lastTarget_ && from.dts == p.index->seekPointFor(lastTarget_).dts;
+            p.keepBefore = backInGroup ? kKeptForSteppingBack : 0;
+            p.seekPending = true;
+            p.seekDts = from.dts;
+            p.seekKeyFrame = from.keyFrame;
+            p.targetFrame = frame;
+            p.targetUs = timeUs;
+            p.speedPermille = speedPermille_;
+        }
     }
     pipeline_->changed.notify_all();
     dropHeardSound();
-    pipelineBehind_ = false;
+    pipelineBehind_ = fromCache;
     picturePending_ = true;
     lastTarget_ = frame;
 }
@@ -288,16 +301,43 @@ void Player::takeSeekPicture()
     picturePending_ = false;
     const bool thenPlay = playAfterPicture_;
     playAfterPicture_ = false;
+    const bool thenEnd = endAfterPicture_;
+    endAfterPicture_ = false;
     if (shown.end) {
         playing_ = false;
         emit pictureFailed();
-        return;
+    } else {
+        show(shown);
+        emit frameShown();
     }
-    image_ = std::move(shown.image);
-    frame_ = shown.frame;
-    emit frameShown();
-    if (thenPlay)
+    if (thenEnd)
+        emit endReached();
+    else if (thenPlay && !shown.end)
         startClock();
+}
+
+void Player::show(VideoFrame& frame)
+{
+    screen_ = std::move(frame.screen);
+    picture_ = std::move(frame.picture);
+    fullImage_ = QImage();
+    frame_ = frame.frame;
+}
+
+QImage Player::currentImage() const
+{
+    if (fullImage_.isNull() && picture_)
+        fullImage_ = fullConverter_.toImage(picture_.get());
+    return fullImage_;
+}
+
+void Player::setScreenSize(QSize size)
+{
+    screenSize_ = size;
+    if (!pipeline_)
+        return;
+    std::lock_guard lock(pipeline_->mutex);
+    pipeline_->screenSize = size;
 }
 
 void Player::play(int64_t endUs)
@@ -305,14 +345,17 @@ void Player::play(int64_t endUs)
     if (!open_)
         return;
     halt();
+    endAfterPicture_ = false;
     // A device that came back (or appeared) since the sound went silent is used again; the
     // seek to where we are starts its sound at the right sample.
-    if (silent_ && openSoundDevice())
+    if (silent_ && openSoundDevice()) {
         seek(positionUs_);
+        soundCameBack();
+    }
     endUs_ = std::clamp<int64_t>(endUs, 0, info_.durationUs);
     playing_ = true;
     if (pipelineBehind_)
-        startPipelineSeek(info_.frames.frameAt(positionUs_), positionUs_);
+        beginSeek(info_.frames.frameAt(positionUs_), positionUs_, nullptr);
     setDecodeAhead(true);
     // The clock starts with the picture it starts from.
     if (picturePending_)
@@ -344,6 +387,8 @@ bool Player::openSoundDevice()
     std::unique_ptr<AudioOutput> device = factory ? factory(soundFormat_, *feed_) : nullptr;
     if (!device)
         return false;
+    if (audioOutput_)
+        underrunsBefore_ += audioOutput_->underruns();
     audioOutput_ = std::move(device);
     audioOutput_->setVolume(volume_);
     silent_ = false;
@@ -352,6 +397,7 @@ bool Player::openSoundDevice()
 
 void Player::useSilentOutput()
 {
+    underrunsBefore_ += audioOutput_ ? audioOutput_->underruns() : 0;
     audioOutput_.reset();
     audioOutput_ = std::make_unique<NullAudioOutput>(soundFormat_, *feed_, kSilentDevice, time_);
     silent_ = true;
@@ -379,7 +425,34 @@ void Player::halt()
     clock_.set(positionUs_);
     if (audioOutput_)
         audioOutput_->pause();
+    publishClock(false, positionUs_);
     setDecodeAhead(false);
+}
+
+void Player::publishClock(bool running, int64_t mediaUs)
+{
+    std::lock_guard lock(pipeline_->mutex);
+    pipeline_->clock = ClockReading{mediaUs, time_.nowUs(), speedPermille_ / 1000.0, running};
+}
+
+void Player::soundCameBack()
+{
+    if (!soundLost_)
+        return;
+    soundLost_ = false;
+    emit soundDeviceChanged();
+}
+
+void Player::retrySoundDevice()
+{
+    if (!soundLost_ || time_.nowUs() < soundRetryAtUs_)
+        return;
+    soundRetryAtUs_ = time_.nowUs() + kSoundRetryUs;
+    if (!openSoundDevice())
+        return;
+    // Seeking to where we are starts the new device's sound at the right sample; play goes on.
+    seek(positionUs());
+    soundCameBack();
 }
 
 void Player::setDecodeAhead(bool on)
@@ -395,7 +468,11 @@ void Player::pause() { halt(); }
 
 int64_t Player::positionUs()
 {
-    return playing_ && !playAfterPicture_ ? std::clamp<int64_t>(clock_.nowUs(), 0, endUs_) : positionUs_;
+    if (!playing_ || playAfterPicture_)
+        return positionUs_;
+    // Never past the picture shown: when pictures lag, the position says where the screen is.
+    const int64_t shownEndUs = frame_ + 1 < info_.frames.count() ? info_.frames.timeUs(frame_ + 1) : endUs_;
+    return std::clamp<int64_t>(std::min(clock_.nowUs(), shownEndUs), 0, endUs_);
 }
 
 void Player::setSpeed(int permille)
@@ -413,6 +490,19 @@ void Player::setVolume(double linear)
     volume_ = linear;
     if (audioOutput_)
         audioOutput_->setVolume(linear);
+}
+
+int Player::droppedFrames() const
+{
+    if (!pipeline_)
+        return dropped_;
+    std::lock_guard lock(pipeline_->mutex);
+    return dropped_ + pipeline_->lateDropped;
+}
+
+int Player::soundUnderruns() const
+{
+    return underrunsBefore_ + (audioOutput_ && !silent_ ? audioOutput_->underruns() : 0);
 }
 
 int Player::picturesDecoded() const
@@ -435,9 +525,13 @@ int64_t Player::clockNowUs()
 {
     if (!audioOutput_)
         return clock_.nowUs();
-    // A device that went away: playback goes on, silent, on the same clock.
-    if (audioOutput_->lost())
+    // A device that went away: playback goes on, silent, on the same clock, and says so.
+    if (audioOutput_->lost()) {
         useSilentOutput();
+        soundLost_ = true;
+        soundRetryAtUs_ = time_.nowUs() + kSoundRetryUs;
+        emit soundDeviceChanged();
+    }
     const std::optional<int64_t> heardUs = audioOutput_->heardUs();
     if (awaitingSound_) {
         const bool started = heardUs && *heardUs > soundFromUs_;
@@ -458,6 +552,9 @@ void Player::presentTick()
 {
     if (!playing_ || playAfterPicture_)
         return;
+    retrySoundDevice();
+    if (!playing_ || playAfterPicture_)
+        return; // sound came back: its seek restarts playback
     const int64_t now = clockNowUs();
     if (awaitingSound_) {
         tick_->start(kAwaitSoundRecheckUs);
@@ -467,11 +564,12 @@ void Player::presentTick()
         finishAtEnd();
         return;
     }
-    VideoFrame show;
-    bool haveShow = false;
+    VideoFrame due;
+    bool haveDue = false;
     int64_t nextDueUs = now + kStarvedRecheckUs;
     {
         std::lock_guard lock(pipeline_->mutex);
+        pipeline_->clock = ClockReading{now, time_.nowUs(), speedPermille_ / 1000.0, true};
         auto& frames = pipeline_->frames;
         while (!frames.empty()) {
             VideoFrame& next = frames.front();
@@ -484,17 +582,16 @@ void Player::presentTick()
                 break;
             }
             // Of the pictures already due only the latest is shown; the others are late.
-            if (haveShow)
+            if (haveDue)
                 ++dropped_;
-            show = std::move(next);
-            haveShow = true;
+            due = std::move(next);
+            haveDue = true;
             frames.pop_front();
         }
         pipeline_->changed.notify_all();
     }
-    if (haveShow) {
-        image_ = std::move(show.image);
-        frame_ = show.frame;
+    if (haveDue) {
+        show(due);
         emit frameShown();
     }
     scheduleTick(std::min(nextDueUs, endUs_), now);
@@ -521,16 +618,19 @@ void Player::finishAtEnd()
         while (!frames.empty() && !frames.front().end && frames.front().frame <= endFrame) {
             if (shown)
                 ++dropped_;
-            image_ = std::move(frames.front().image);
-            frame_ = frames.front().frame;
+            show(frames.front());
             frames.pop_front();
             shown = true;
         }
         pipeline_->changed.notify_all();
     }
-    if (frame_ != endFrame)
+    if (frame_ != endFrame) {
+        // The end is told when its picture is on the screen.
         seek(endUs_);
-    else if (shown)
+        endAfterPicture_ = true;
+        return;
+    }
+    if (shown)
         emit frameShown();
     emit endReached();
 }

@@ -1,6 +1,7 @@
 #pragma once
 #include "AudioOutput.h"
 #include "MediaSource.h"
+#include "PictureConverter.h"
 #include "Pipeline.h"
 #include "PlaybackClock.h"
 #include "TimeSource.h"
@@ -25,11 +26,13 @@ class VideoDecoder;
 // it goes away) a silent output keeps that clock. All calls come from the UI thread and return
 // without waiting for decoding: open and seek set the position at once and the exact picture
 // follows when decoded (frameShown, or pictureFailed), or when converted if the frame cache has it.
-// Playback runs on the time source that was the default when the player was made.
+// Pictures come converted at the size they are painted at (setScreenSize), so the UI thread only
+// paints them. Playback runs on the time source given, the machine's clock unless a test gives one.
 class Player : public QObject {
     Q_OBJECT
 public:
     explicit Player(QObject* parent = nullptr);
+    Player(TimeSource& time, AudioOutputFactory factory, QObject* parent = nullptr);
     ~Player() override;
 
     MediaError open(const QString& path);
@@ -40,6 +43,11 @@ public:
     void setAudioOutputFactory(AudioOutputFactory factory) { factory_ = std::move(factory); }
     // True when sound goes to a device (the file has sound and a device took it).
     bool hasSoundOutput() const { return audioOutput_ != nullptr && !silent_; }
+    // True while the file's sound plays on the silent clock because the device went away;
+    // soundDeviceChanged tells when this changes.
+    bool soundDeviceLost() const { return soundLost_; }
+    // Times the sound device ran dry while playing, since open.
+    int soundUnderruns() const;
     // True while a file without a usable index is being read for its frames; the frame count and
     // length grow to their final values when it ends (indexCompleted).
     bool isIndexing() const { return indexing_; }
@@ -54,16 +62,24 @@ public:
     // Plays from the current position until endUs; endReached follows when it gets there.
     void play(int64_t endUs);
     void pause();
-    bool isPlaying() const { return playing_; }
+    // Until the last picture of the range is shown.
+    bool isPlaying() const { return playing_ || endAfterPicture_; }
     int64_t positionUs();
 
-    const QImage& currentImage() const { return image_; }
+    // The picture shown at its own size, converted when first asked for.
+    QImage currentImage() const;
+    // The picture shown, at the size given to setScreenSize when it was converted.
+    const QImage& screenImage() const { return screen_; }
+    // The size the decoded picture (as stored, before any turn) is painted at, for the pictures
+    // converted from now on; empty: their own size.
+    void setScreenSize(QSize size);
     int currentFrame() const { return frame_; }
 
     void setSpeed(int permille);
     void setVolume(double linear);
 
-    int droppedFrames() const { return dropped_; }
+    // Pictures not shown: let go by the decoder, late, or passed over when a later one was due.
+    int droppedFrames() const;
     // Pictures the decoder has put out since open (those the frame cache answered are not among them).
     int picturesDecoded() const;
     int decodeErrors() const;
@@ -74,9 +90,12 @@ signals:
     // The picture a seek asked for could not be decoded.
     void pictureFailed();
     void indexCompleted();
+    void soundDeviceChanged();
 
 private:
-    void startPipelineSeek(int frame, int64_t timeUs);
+    // Starts the one kind of seek there is: answered by `cached` when given, else decoded from the
+    // keyframe before the frame. Everything queued for the old position goes.
+    void beginSeek(int frame, int64_t timeUs, FramePtr cached);
     // Drops the sound the device and server still hold, so nothing of the old position is heard.
     void dropHeardSound();
     // Takes the picture of the pending seek from the frame queue, when it is there.
@@ -93,6 +112,12 @@ private:
     bool soundEnded();
     void halt();
     void setDecodeAhead(bool on);
+    // Tells the video decoder where the clock is, so it can let late pictures go.
+    void publishClock(bool running, int64_t mediaUs);
+    void show(VideoFrame& frame);
+    // While the sound plays on the silent clock, looks for the device again now and then.
+    void retrySoundDevice();
+    void soundCameBack();
 
     MediaInfo info_;
     bool open_ = false;
@@ -101,12 +126,17 @@ private:
     int64_t endUs_ = 0;
     int speedPermille_ = 1000;
     double volume_ = 1.0;
-    QImage image_;
+    QImage screen_;
+    FramePtr picture_;
+    mutable QImage fullImage_; // picture_ at its own size, once asked for
+    mutable PictureConverter fullConverter_;
+    QSize screenSize_;
     int frame_ = 0;
     int dropped_ = 0;
     bool picturePending_ = false;
     bool playAfterPicture_ = false; // play was asked while the seek's picture was still decoding
     bool pipelineBehind_ = false;   // the picture came from the cache; the decoder is elsewhere
+    bool endAfterPicture_ = false;  // the end was reached; endReached follows the last picture
     int lastTarget_ = 0;            // the frame the last seek asked for
 
     std::unique_ptr<Pipeline> pipeline_;
@@ -119,6 +149,9 @@ private:
     SoundFormat soundFormat_;
     std::unique_ptr<AudioOutput> audioOutput_;
     bool silent_ = false;        // the output is the silent stand-in for a device
+    bool soundLost_ = false;     // ... because the device went away
+    int64_t soundRetryAtUs_ = 0; // when to look for the device again
+    int underrunsBefore_ = 0;    // counted by outputs since replaced
     bool awaitingSound_ = false; // play started; the clock waits for the sound to move
     int64_t soundFromUs_ = 0;
     int64_t awaitingSinceUs_ = 0;

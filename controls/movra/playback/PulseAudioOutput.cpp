@@ -6,11 +6,11 @@
 
 namespace movra {
 namespace {
-// Sound queued in the server and device together. The clock counts it, a seek drops it with the
-// stream and volume acts in the server; but the server renders part of it ahead into the device,
-// and what a device has taken may still be heard after a seek. 40 ms keeps that to a few
-// milliseconds and leaves a busy machine time to feed the stream.
-constexpr pa_usec_t kTargetLatencyUs = 40000;
+// Sound queued in the server and device together. The clock counts it (the heard sample is the
+// server's read position less what the device holds), a seek drops it with the stream and volume
+// acts in the server, so a deep buffer costs no sync; 150 ms lets a busy machine leave the feed
+// alone that long without a gap.
+constexpr pa_usec_t kTargetLatencyUs = 150000;
 // While playing, the stream is topped up this often besides the server's requests: those do not
 // always come for a stream that started corked, and the feed may have been dry (the decoder
 // behind, or a seek under way) when one came.
@@ -99,6 +99,7 @@ bool PulseAudioOutput::openStream()
         return false;
     pa_stream_set_state_callback(stream_, &PulseAudioOutput::onStreamState, this);
     pa_stream_set_write_callback(stream_, &PulseAudioOutput::onWritable, this);
+    pa_stream_set_underflow_callback(stream_, &PulseAudioOutput::onUnderflow, this);
     pa_buffer_attr attributes;
     attributes.maxlength = uint32_t(-1);
     attributes.tlength = uint32_t(pa_usec_to_bytes(kTargetLatencyUs, &spec_));
@@ -118,6 +119,7 @@ void PulseAudioOutput::closeStream()
     if (!stream_)
         return;
     pa_stream_set_write_callback(stream_, nullptr, nullptr);
+    pa_stream_set_underflow_callback(stream_, nullptr, nullptr);
     pa_stream_set_state_callback(stream_, nullptr, nullptr);
     pa_stream_disconnect(stream_);
     pa_stream_unref(stream_);
@@ -195,6 +197,14 @@ void PulseAudioOutput::onStreamState(pa_stream* stream, void* self)
 }
 
 void PulseAudioOutput::onWritable(pa_stream*, size_t, void* self) { static_cast<PulseAudioOutput*>(self)->fill(); }
+
+void PulseAudioOutput::onUnderflow(pa_stream*, void* self)
+{
+    auto* output = static_cast<PulseAudioOutput*>(self);
+    // Running out after the last sound was pushed out is the end, not a gap.
+    if (!output->triggered_ && !output->corked_)
+        ++output->underruns_;
+}
 
 void PulseAudioOutput::onRetry(pa_mainloop_api*, pa_time_event*, const struct timeval*, void* self)
 {

@@ -32,6 +32,7 @@ public:
     void setVolume(double linear) override;
     std::optional<int64_t> heardUs() override;
     bool lost() const override { return lost_; }
+    int underruns() const override { return underruns_; }
 
 private:
     PulseAudioOutput(const SoundFormat& format, SoundFeed& feed);
@@ -50,6 +51,7 @@ private:
     static void onContextState(pa_context* context, void* self);
     static void onStreamState(pa_stream* stream, void* self);
     static void onWritable(pa_stream* stream, size_t bytes, void* self);
+    static void onUnderflow(pa_stream* stream, void* self);
     static void onTiming(pa_stream* stream, int success, void* self);
     static void onRetry(pa_mainloop_api* api, pa_time_event* event, const struct timeval* tv, void* self);
 
@@ -73,6 +75,7 @@ private:
     int64_t timingWrittenAtRequest_ = 0;
     int64_t timingWritten_ = 0; // bytes given when the timing in timing_ was asked for
     std::atomic<bool> lost_{false};
+    std::atomic<int> underruns_{0};
 };
 
 } // namespace movra

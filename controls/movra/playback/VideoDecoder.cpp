@@ -1,8 +1,22 @@
 #include "VideoDecoder.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace movra {
+namespace {
+// Pictures this late make the decoder skip the frames nothing refers to until it catches up, as
+// good players do: fewer pictures, but the clock keeps its pace.
+constexpr int64_t kFarBehindUs = 100000;
+// A picture less than this past its time is left to the presenting side, which passes over it
+// only if a later one is due by then: a moment's load on an ordinary clip must not cost a frame.
+constexpr int64_t kDroppedWhenLateUs = 100000;
+// A decoder this far behind gives up on the packets before the next keyframe it has.
+constexpr int64_t kHopelesslyBehindUs = 500000;
+// However late, a picture is shown at least this often (in media time), so the screen never
+// freezes while the decoder catches up.
+constexpr int64_t kLongestWithoutPictureUs = 200000;
+} // namespace
 
 VideoDecoder::VideoDecoder(Pipeline& pipeline, AVCodecContext* codec)
     : p_(pipeline), codec_(codec), decoded_(av_frame_alloc()), held_(av_frame_alloc())
@@ -22,12 +36,17 @@ void VideoDecoder::run()
         if (p_.cachedPicture) {
             Pipeline::CachedPicture cached = std::move(*p_.cachedPicture);
             p_.cachedPicture.reset();
+            const QSize size = p_.screenSize;
             lock.unlock();
-            queue(VideoFrame{converter_.toImage(cached.picture.get()), cached.frame, index_->timeUs(cached.frame),
+            QImage screen = converter_.toImage(cached.picture.get(), size);
+            queue(VideoFrame{std::move(cached.picture), std::move(screen), cached.frame, index_->timeUs(cached.frame),
                              cached.serial, false});
             lock.lock();
             continue;
         }
+        if (lateUs_ > kHopelesslyBehindUs && p_.decodeAhead && delivered_ && !index_->numbersByOutput() &&
+            p_.videoPackets.dropBeforeNextKey())
+            lateUs_ = 0;
         QueuedPacket item = p_.videoPackets.pop();
         p_.changed.notify_all();
         if (item.serial != p_.serial)
@@ -45,7 +64,8 @@ void VideoDecoder::run()
         const bool beforeTarget = !delivered_ && item.packet && item.packet->pts != AV_NOPTS_VALUE &&
                                   !index_->numbersByOutput() &&
                                   index_->frameForPts(item.packet->pts) < targetFrame_ - keptSpan_;
-        codec_->skip_frame = beforeTarget ? AVDISCARD_NONREF : AVDISCARD_DEFAULT;
+        const bool catchingUp = lateUs_ > kFarBehindUs && !index_->numbersByOutput();
+        codec_->skip_frame = beforeTarget || catchingUp ? AVDISCARD_NONREF : AVDISCARD_DEFAULT;
         if (item.packet)
             ++packetsSent_;
         else
@@ -53,7 +73,7 @@ void VideoDecoder::run()
         lock.unlock();
         decodePacket(item.packet.get(), item.serial);
         if (!item.packet)
-            queue(VideoFrame{{}, 0, 0, item.serial, true});
+            queue(VideoFrame{nullptr, {}, 0, 0, item.serial, true});
         lock.lock();
     }
 }
@@ -71,6 +91,7 @@ void VideoDecoder::startSerial(int serial)
     targetFrame_ = p_.targetFrame;
     keepBefore_ = keptSpan_ = p_.keepBefore;
     delivered_ = false;
+    lateUs_ = 0;
     if (goesOn) {
         packetsToPass_ = packetsSent_;
         return;
@@ -139,21 +160,45 @@ void VideoDecoder::decodePacket(AVPacket* packet, int serial)
         deliver(held_.get(), heldFrame_, serial);
 }
 
+int64_t VideoDecoder::endUsOf(int frame) const
+{
+    // The last picture is never late: it stays on screen at the end.
+    return frame + 1 < index_->count() ? index_->timeUs(frame + 1) : std::numeric_limits<int64_t>::max();
+}
+
 bool VideoDecoder::deliver(AVFrame* picture, int frame, int serial)
 {
+    QSize size;
+    {
+        std::lock_guard lock(p_.mutex);
+        size = p_.screenSize;
+        // While playing, a picture whose time is over before it could be shown is let go before
+        // conversion; the answer to a seek never is.
+        if (delivered_ && p_.decodeAhead && p_.clock.running) {
+            lateUs_ = p_.clock.nowUs(p_.time) - endUsOf(frame);
+            const bool screenWaits = index_->timeUs(frame) - deliveredUs_ > kLongestWithoutPictureUs;
+            if (lateUs_ > kDroppedWhenLateUs && !screenWaits) {
+                ++p_.lateDropped;
+                return true;
+            }
+        }
+    }
     VideoFrame item;
     item.frame = frame;
     item.timeUs = index_->timeUs(frame);
     item.serial = serial;
-    item.image = converter_.toImage(picture);
-    if (item.image.isNull()) {
+    item.screen = converter_.toImage(picture, size);
+    item.picture.reset(av_frame_clone(picture));
+    if (item.screen.isNull() || !item.picture) {
         std::lock_guard lock(p_.mutex);
         ++p_.decodeErrors;
         return true;
     }
+    const int64_t timeUs = item.timeUs;
     if (!queue(std::move(item)))
         return false;
     delivered_ = true;
+    deliveredUs_ = timeUs;
     return true;
 }
 

@@ -5,7 +5,8 @@
 
 namespace movra {
 
-// Decodes the video packets into pictures for the frame queue. After a seek it decodes from the
+// Decodes the video packets into pictures for the frame queue, converting each at the size it is
+// painted at, on FFmpeg's frame and slice threads. After a seek it decodes from the
 // keyframe and throws away every picture before the target, so the first picture delivered is
 // exactly the frame asked for; the last pictures before the target go to the frame cache. Runs on
 // its own thread; sleeps while the frame queue is full.
@@ -24,7 +25,10 @@ private:
     void decodePacket(AVPacket* packet, int serial);
     // Which frame a picture the decoder put out is.
     int frameOf(const AVFrame* picture);
-    // Converts and queues one picture; false when a seek or close made it stale meanwhile.
+    // When the picture of a frame is over: the next one's start.
+    int64_t endUsOf(int frame) const;
+    // Converts and queues one picture, or lets it go when it is already late; false when a seek
+    // or close made it stale meanwhile.
     bool deliver(AVFrame* picture, int frame, int serial);
     // Queues a picture or the end marker, telling a waiting seek about it.
     bool queue(VideoFrame item);
@@ -39,6 +43,8 @@ private:
     int decoderSerial_ = -1;
     int targetFrame_ = 0;
     bool delivered_ = false;
+    int64_t lateUs_ = 0;      // how late the last picture was: far behind, frames nothing refers to are skipped
+    int64_t deliveredUs_ = 0; // time of the last picture queued
     int lastFrame_ = -1;
     int nextOutput_ = 0; // the frame the decoder's next picture is, where streams have no stamps
     int keepBefore_ = 0;

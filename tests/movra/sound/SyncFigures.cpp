@@ -35,7 +35,8 @@ FlashWatcher::FlashWatcher(Movra& movra) : movra_(movra) { movra_.installEventFi
 bool FlashWatcher::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == &movra_ && event->type() == QEvent::Paint) {
-        const QImage picture = movra_.shownFrame();
+        // As painted: converting each 4K frame at its own size here would slow the window it measures.
+        const QImage picture = movra_.paintedFrame();
         if (!picture.isNull()) {
             painted_.insert(picture.cacheKey());
             const bool white = qGray(picture.pixel(picture.width() / 2, picture.height() / 3)) > 128;
@@ -134,6 +135,31 @@ double soundHeardAfterMs(const MonitorRecorder& recorder, Clock::time_point from
         if (std::abs(int(samples[size_t(i)])) >= kAudible)
             lastHeard = i;
     return lastHeard < 0 ? 0 : double(lastHeard - first + 1) * 1000.0 / MonitorRecorder::kRate;
+}
+
+SoundGaps soundGaps(const MonitorRecorder& recorder, Clock::time_point from, Clock::time_point to, double shortestMs)
+{
+    const std::vector<int16_t> samples = recorder.samples();
+    const int64_t first = std::max<int64_t>(recorder.indexAt(from), 0);
+    const int64_t last = std::min<int64_t>(recorder.indexAt(to), int64_t(samples.size()));
+    const auto shortest = int64_t(shortestMs * MonitorRecorder::kRate / 1000);
+    SoundGaps gaps;
+    int64_t quiet = 0;
+    auto endQuiet = [&] {
+        if (quiet >= shortest) {
+            ++gaps.count;
+            gaps.totalMs += double(quiet) * 1000.0 / MonitorRecorder::kRate;
+        }
+        quiet = 0;
+    };
+    for (int64_t i = first; i < last; ++i) {
+        if (std::abs(int(samples[size_t(i)])) < kAudible)
+            ++quiet;
+        else
+            endQuiet();
+    }
+    endQuiet();
+    return gaps;
 }
 
 bool runEventsUntil(const std::function<bool()>& done, int timeoutMs)

@@ -48,6 +48,15 @@ SyncFigures measureSync(const std::vector<MonitorRecorder::Clock::time_point>& f
 // `windowMs` on; 0 when it was quiet from `from` on.
 double soundHeardAfterMs(const MonitorRecorder& recorder, MonitorRecorder::Clock::time_point from, int windowMs);
 
+// Stretches of at least `shortestMs` without audible sound between two times: the gaps in a
+// continuous tone.
+struct SoundGaps {
+    int count = 0;
+    double totalMs = 0;
+};
+SoundGaps soundGaps(const MonitorRecorder& recorder, MonitorRecorder::Clock::time_point from,
+                    MonitorRecorder::Clock::time_point to, double shortestMs);
+
 // Runs the event loop, as the program's own does, until `done` holds or the time is up; false on
 // time-out. (QTest's waits sleep between rounds of events, which would delay the pictures.)
 bool runEventsUntil(const std::function<bool()>& done, int timeoutMs);
