@@ -32,6 +32,8 @@ private slots:
     void seekShowsExactlyTheFrameAsked();
     void forwardStepsLandExactly_data() { clipsWhere("ok"); }
     void forwardStepsLandExactly();
+    void palettisedPicturesShowFfmpegsColours_data();
+    void palettisedPicturesShowFfmpegsColours();
     void newerSeekSupersedesOneStillDecoding();
     void steppingBackWithinTheGroupNeedsNoDecoding();
     void refusedClipGivesError_data() { clipsWhere("fail"); }
@@ -105,6 +107,35 @@ void MediaFilesTest::forwardStepsLandExactly()
         QVERIFY(seekAndWait(player, player.info().frames.timeUs(frame)));
         QCOMPARE(player.currentFrame(), frame);
         QCOMPARE(readBarcode(player.currentImage()), frame);
+    }
+}
+
+void MediaFilesTest::palettisedPicturesShowFfmpegsColours_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("avi palette changes") << "avi_pal8_palette_change.avi";
+    QTest::newRow("avi header palette") << "avi_pal8_header_palette.avi";
+    QTest::newRow("mov sample description palette") << "mov_rawpal8.mov";
+}
+
+// The colours, not only the frame number: a lost palette leaves the pictures black, whose barcode
+// reads 0 and so passes for frame 0.
+void MediaFilesTest::palettisedPicturesShowFfmpegsColours()
+{
+    QFETCH(QString, name);
+    const QString path = QStringLiteral(LUMORA_TESTDATA_DIR "/video/") + name;
+    Player player;
+    QCOMPARE(player.open(path), MediaError::None);
+    QVERIFY(player.waitForPicture(10000));
+    const int last = player.info().frames.count() - 1;
+    // The picture shown at open, then forwards, back to the start (a new read from the first
+    // packet), a frame right after it and the end.
+    for (int frame : {0, 5, last / 2, 0, 1, last}) {
+        if (frame != 0 || player.currentFrame() != 0)
+            QVERIFY(seekAndWait(player, player.info().frames.timeUs(frame)));
+        QCOMPARE(player.currentFrame(), frame);
+        const double difference = meanDifference(player.currentImage(), referenceFrame(path, frame));
+        QVERIFY2(difference < 0.5, qPrintable(QStringLiteral("frame %1 differs by %2").arg(frame).arg(difference)));
     }
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 #include "Pipeline.h"
 
+#include <QByteArray>
+
 namespace movra {
 
 // Reads packets from the container and hands them to the decoders' queues, repositioning on
@@ -8,7 +10,9 @@ namespace movra {
 // full or the file has ended, so a paused or stopped control costs no CPU.
 class Demuxer {
 public:
-    Demuxer(Pipeline& pipeline, AVFormatContext* format, int videoStream, int audioStream);
+    // startPalette: the colours a palettised picture starts with (MediaInfo::startPalette).
+    Demuxer(Pipeline& pipeline, AVFormatContext* format, int videoStream, int audioStream,
+            QByteArray startPalette = {});
     void run();
 
 private:
@@ -19,6 +23,7 @@ private:
     AVFormatContext* format_;
     int videoStream_;
     int audioStream_;
+    QByteArray startPalette_;
 };
 
 } // namespace movra

@@ -4,10 +4,12 @@
 #include <QFileInfo>
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <thread>
 
 extern "C" {
 #include <libavutil/display.h>
+#include <libavutil/intreadwrite.h>
 }
 
 namespace movra {
@@ -56,6 +58,36 @@ int rotationOf(const AVStream* stream)
     return (clockwise + 45) / 90 * 90 % 360;
 }
 
+// The palette a packet brings (FFmpeg attaches the container's palette to the first packet it reads,
+// and a changed one to the packet after the change); empty when it brings none.
+QByteArray paletteOf(const AVPacket* packet)
+{
+    size_t size = 0;
+    const uint8_t* palette = av_packet_get_side_data(packet, AV_PKT_DATA_PALETTE, &size);
+    return palette && size == AVPALETTE_SIZE ? QByteArray(reinterpret_cast<const char*>(palette), qsizetype(size))
+                                             : QByteArray();
+}
+
+// An AVI's palette sits at the end of its bitmap header (FFmpeg's extradata), as blue, green, red
+// and a spare byte for each colour; read as FFmpeg's AVI reader does, fully opaque.
+QByteArray aviHeaderPalette(const AVCodecParameters* video)
+{
+    if (video->format != AV_PIX_FMT_PAL8 || video->extradata_size <= 0 || video->bits_per_coded_sample <= 0 ||
+        video->bits_per_coded_sample > 8)
+        return {};
+    const int bytes = std::min((1 << video->bits_per_coded_sample) * 4, video->extradata_size);
+    const uint8_t* source = video->extradata + video->extradata_size - bytes;
+    constexpr char kBottomUp[] = "BottomUp";
+    if (source - video->extradata >= int(sizeof kBottomUp) &&
+        std::memcmp(video->extradata + video->extradata_size - sizeof kBottomUp, kBottomUp, sizeof kBottomUp) == 0)
+        source -= sizeof kBottomUp;
+    QByteArray palette(AVPALETTE_SIZE, '\0');
+    auto* colours = reinterpret_cast<uint32_t*>(palette.data());
+    for (int i = 0; i < bytes / 4; ++i)
+        colours[i] = 0xFF000000u | AV_RL32(source + 4 * i);
+    return palette;
+}
+
 FrameIndex::Packet packetOf(const AVPacket* packet, int64_t& last)
 {
     int64_t pts = packet->pts != AV_NOPTS_VALUE ? packet->pts : packet->dts;
@@ -68,15 +100,19 @@ FrameIndex::Packet packetOf(const AVPacket* packet, int64_t& last)
     return {pts, dts, (packet->flags & AV_PKT_FLAG_KEY) != 0, (packet->flags & AV_PKT_FLAG_DISCARD) != 0};
 }
 
-// Every video packet from the current read position on.
-std::vector<FrameIndex::Packet> readVideoPackets(AVFormatContext* format, int videoStream)
+// Every video packet from the current read position on, and the palette the first one brings.
+std::vector<FrameIndex::Packet> readVideoPackets(AVFormatContext* format, int videoStream,
+                                                 QByteArray* startPalette = nullptr)
 {
     std::vector<FrameIndex::Packet> packets;
     PacketPtr packet(av_packet_alloc());
     int64_t last = 0;
     while (av_read_frame(format, packet.get()) >= 0) {
-        if (packet->stream_index == videoStream)
+        if (packet->stream_index == videoStream) {
+            if (packets.empty() && startPalette)
+                *startPalette = paletteOf(packet.get());
             packets.push_back(packetOf(packet.get(), last));
+        }
         av_packet_unref(packet.get());
     }
     return packets;
@@ -98,7 +134,7 @@ void readAll(AVFormatContext* format)
 // demuxer walks as it reads. Walked with the sample data passed over and no parser looking at it,
 // that costs the tables alone, and every stamp and flag is exactly the one playback will see. Done
 // before the stream information is gathered, so that no parser exists yet.
-FrameIndex quickTimeIndex(AVFormatContext* format, FileInput& input, int videoStream)
+FrameIndex quickTimeIndex(AVFormatContext* format, FileInput& input, int videoStream, QByteArray& startPalette)
 {
     std::vector<std::pair<int64_t, int64_t>> ranges;
     for (unsigned s = 0; s < format->nb_streams; ++s) {
@@ -117,7 +153,8 @@ FrameIndex quickTimeIndex(AVFormatContext* format, FileInput& input, int videoSt
     input.setSkipping(true);
     readOnly(format, videoStream);
     format->flags |= AVFMT_FLAG_NOPARSE;
-    index = FrameIndex(readVideoPackets(format, videoStream), video->time_base.num, video->time_base.den, true);
+    index = FrameIndex(readVideoPackets(format, videoStream, &startPalette), video->time_base.num,
+                       video->time_base.den, true);
     format->flags &= ~AVFMT_FLAG_NOPARSE;
     input.setSkipping(false);
     readAll(format);
@@ -156,11 +193,13 @@ bool aviIndex(const AVStream* video, FrameIndex& index)
 // What an AVI without a usable index shows before its scan ends: the chunks indexed so far.
 FrameIndex partialAviIndex(const AVStream* video)
 {
+    const bool palettised = video->codecpar->format == AV_PIX_FMT_PAL8;
     auto* stream = const_cast<AVStream*>(video);
     std::vector<FrameIndex::Packet> packets;
     for (int i = 0, n = avformat_index_get_entries_count(stream); i < n; ++i) {
         const AVIndexEntry* entry = avformat_index_get_entry(stream, i);
-        packets.push_back({entry->timestamp, entry->timestamp, (entry->flags & AVINDEX_KEYFRAME) != 0});
+        const bool key = palettised ? i == 0 : (entry->flags & AVINDEX_KEYFRAME) != 0;
+        packets.push_back({entry->timestamp, entry->timestamp, key});
     }
     if (packets.empty())
         packets.push_back({0, 0, true});
@@ -244,7 +283,7 @@ OpenedMedia openMedia(const QString& path)
     if (quickTime) {
         info.videoStream = av_find_best_stream(format, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
         if (info.videoStream >= 0)
-            index = quickTimeIndex(format, *container.input, info.videoStream);
+            index = quickTimeIndex(format, *container.input, info.videoStream, info.startPalette);
     }
     if (!quickTime && (result.error = readStreamInfo(format)) != MediaError::None)
         return result;
@@ -274,6 +313,8 @@ OpenedMedia openMedia(const QString& path)
         return result;
     }
     info.rotationDegrees = rotationOf(video);
+    if (!quickTime)
+        info.startPalette = aviHeaderPalette(video->codecpar);
     const AVRational rate = video->avg_frame_rate.num > 0 ? video->avg_frame_rate : video->r_frame_rate;
     info.nominalFrameRate = rate.num > 0 && rate.den > 0 ? av_q2d(rate) : 0;
     info.containerDurationUs = format->duration != AV_NOPTS_VALUE && format->duration > 0 ? format->duration : 0;
@@ -305,7 +346,12 @@ FrameIndex scanFrameIndex(const QString& path, int videoStream, const std::atomi
     readOnly(format.get(), videoStream);
     const AVStream* video = format->streams[videoStream];
     const bool stamps = isQuickTime(format.get());
-    return FrameIndex(readVideoPackets(format.get(), videoStream), video->time_base.num, video->time_base.den, stamps);
+    std::vector<FrameIndex::Packet> packets = readVideoPackets(format.get(), videoStream);
+    // As in aviIndex: an AVI's palette changes are not where a seek could start.
+    if (!stamps && video->codecpar->format == AV_PIX_FMT_PAL8)
+        for (size_t i = 1; i < packets.size(); ++i)
+            packets[i].key = false;
+    return FrameIndex(packets, video->time_base.num, video->time_base.den, stamps);
 }
 
 ProbeResult probeMedia(const QString& path)

@@ -24,6 +24,10 @@ struct MediaInfo {
     int videoStream = -1;
     int audioStream = -1; // -1 when the file has no sound
     int streamCount = 0;
+    // The colours a palettised picture starts with (AVPALETTE_SIZE bytes, as FFmpeg's packets carry
+    // them); empty when the picture has no palette. FFmpeg gives them to the first packet it reads
+    // only, so playback hands them to the decoder again after every seek.
+    QByteArray startPalette;
     bool hasAudio() const { return audioStream >= 0; }
     // Sets the frames and the times that follow from them.
     void setFrames(FrameIndex index);
