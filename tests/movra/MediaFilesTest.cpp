@@ -34,6 +34,9 @@ private slots:
     void forwardStepsLandExactly();
     void palettisedPicturesShowFfmpegsColours_data();
     void palettisedPicturesShowFfmpegsColours();
+    void openGroupSeeksAreExact_data();
+    void openGroupSeeksAreExact();
+    void openGroupSeeksInOnePlayerAreExact();
     void newerSeekSupersedesOneStillDecoding();
     void steppingBackWithinTheGroupNeedsNoDecoding();
     void refusedClipGivesError_data() { clipsWhere("fail"); }
@@ -136,6 +139,40 @@ void MediaFilesTest::palettisedPicturesShowFfmpegsColours()
         QCOMPARE(player.currentFrame(), frame);
         const double difference = meanDifference(player.currentImage(), referenceFrame(path, frame));
         QVERIFY2(difference < 0.5, qPrintable(QStringLiteral("frame %1 differs by %2").arg(frame).arg(difference)));
+    }
+}
+
+const QString kOpenGroupsClip = QStringLiteral(LUMORA_TESTDATA_DIR "/video/avi_mpeg4_bframes_groups.avi");
+
+// Its keyframes show as frames 0, 30, 60 and 90, each after the two B-frames that follow it in the
+// file: frames in every group, around each keyframe, and the last.
+const int kOpenGroupFrames[] = {1, 15, 27, 28, 29, 30, 31, 32, 45, 57, 58, 59, 60, 61, 62, 75, 88, 89, 90, 91, 92, 99};
+
+void MediaFilesTest::openGroupSeeksAreExact_data()
+{
+    QTest::addColumn<int>("frame");
+    for (int frame : kOpenGroupFrames)
+        QTest::addRow("frame %d", frame) << frame;
+}
+
+// Each seek in a player of its own, as each run of the console tool is.
+void MediaFilesTest::openGroupSeeksAreExact()
+{
+    QFETCH(int, frame);
+    Player player;
+    QCOMPARE(player.open(kOpenGroupsClip), MediaError::None);
+    QVERIFY(seekAndWait(player, player.info().frames.timeUs(frame)));
+    QCOMPARE(player.currentFrame(), frame);
+    QCOMPARE(readBarcode(player.currentImage()), frame);
+}
+
+void MediaFilesTest::openGroupSeeksInOnePlayerAreExact()
+{
+    Player player;
+    QCOMPARE(player.open(kOpenGroupsClip), MediaError::None);
+    for (int frame : kOpenGroupFrames) {
+        QVERIFY(seekAndWait(player, player.info().frames.timeUs(frame)));
+        QCOMPARE(readBarcode(player.currentImage()), frame);
     }
 }
 

@@ -72,6 +72,14 @@ void FileInput::setSkipping(bool on)
     skipping_ = on;
 }
 
+int FileInput::peek(int64_t position, uint8_t* buffer, int size) const
+{
+    if (position < 0 || position >= size_ || size <= 0)
+        return 0;
+    const ssize_t got = ::pread(fd_, buffer, size_t(size), position);
+    return got > 0 ? int(got) : 0;
+}
+
 int FileInput::readPacket(void* opaque, uint8_t* buffer, int size)
 {
     return static_cast<FileInput*>(opaque)->read(buffer, size);

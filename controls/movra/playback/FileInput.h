@@ -26,6 +26,8 @@ public:
     void setSampleRanges(std::vector<std::pair<int64_t, int64_t>> ranges);
     // Turning skipping off also forgets what FFmpeg buffered meanwhile, so no skipped bytes are ever decoded.
     void setSkipping(bool on);
+    // Reads bytes at a position without moving the position FFmpeg reads from; how many were read.
+    int peek(int64_t position, uint8_t* buffer, int size) const;
 
 private:
     FileInput() = default;

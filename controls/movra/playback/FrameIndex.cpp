@@ -70,15 +70,20 @@ FrameIndex::SeekPoint FrameIndex::seekPointFor(int frame) const
     const int64_t target = pts_[std::clamp(frame, 0, count() - 1)];
     auto it = std::upper_bound(keyframes_.begin(), keyframes_.end(), target,
                                [](int64_t t, const Packet& p) { return t < p.pts; });
-    if (it == keyframes_.begin()) {
-        // No keyframe before the target: decode from the very start.
-        const int64_t start = keyframes_.empty() ? pts_.front() : std::min(keyframes_.front().dts, pts_.front());
-        return {start, 0};
+    const int wanted = std::clamp(frame, 0, count() - 1);
+    for (; it != keyframes_.begin(); --it) {
+        const Packet& key = *std::prev(it);
+        // A pre-roll keyframe puts out no picture of its own; the first picture after it is frame 0.
+        // Counted by output, the keyframe's picture comes after those of its leading B-frames.
+        const int keyFrame =
+            key.discard || key.pts < pts_.front() ? 0 : frameForPts(key.pts) + (presentationStamps_ ? 0 : key.leading);
+        // A target among the leading B-frames needs the group before.
+        if (keyFrame <= wanted)
+            return {key.dts, keyFrame};
     }
-    const Packet& key = *std::prev(it);
-    // A pre-roll keyframe puts out no picture of its own; the first picture after it is frame 0.
-    const int keyFrame = key.discard || key.pts < pts_.front() ? 0 : frameForPts(key.pts);
-    return {key.dts, keyFrame};
+    // No keyframe before the target: decode from the very start.
+    const int64_t start = keyframes_.empty() ? pts_.front() : std::min(keyframes_.front().dts, pts_.front());
+    return {start, 0};
 }
 
 } // namespace movra

@@ -1,5 +1,7 @@
 #include "MediaSource.h"
 
+#include "LeadingPictures.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
@@ -169,7 +171,7 @@ FrameIndex quickTimeIndex(AVFormatContext* format, FileInput& input, int videoSt
 // The index is usable when it reaches the last frame the header announces.
 // A palettised picture takes its colours from the last palette-change chunk before it, which the
 // index does not list and a seek would pass over: such video is decoded from its start.
-bool aviIndex(const AVStream* video, FrameIndex& index)
+bool aviIndex(const FileInput& input, const AVStream* video, FrameIndex& index)
 {
     const bool palettised = video->codecpar->format == AV_PIX_FMT_PAL8;
     auto* stream = const_cast<AVStream*>(video);
@@ -184,7 +186,7 @@ bool aviIndex(const AVStream* video, FrameIndex& index)
     for (int i = 0; i < entries; ++i) {
         const AVIndexEntry* entry = avformat_index_get_entry(stream, i);
         const bool key = palettised ? i == 0 : (entry->flags & AVINDEX_KEYFRAME) != 0;
-        packets.push_back({entry->timestamp, entry->timestamp, key});
+        packets.push_back({entry->timestamp, entry->timestamp, key, false, key ? leadingPictures(input, video, i) : 0});
     }
     index = FrameIndex(packets, video->time_base.num, video->time_base.den, false);
     return true;
@@ -319,7 +321,7 @@ OpenedMedia openMedia(const QString& path)
     info.nominalFrameRate = rate.num > 0 && rate.den > 0 ? av_q2d(rate) : 0;
     info.containerDurationUs = format->duration != AV_NOPTS_VALUE && format->duration > 0 ? format->duration : 0;
 
-    if (!quickTime && !aviIndex(video, index)) {
+    if (!quickTime && !aviIndex(*container.input, video, index)) {
         index = partialAviIndex(video);
         result.indexComplete = false;
     }
