@@ -7,6 +7,16 @@ extern "C" {
 }
 
 namespace movra {
+namespace {
+// Stamps come from the file: differences of hostile ones must not overflow.
+int64_t saturatingDifference(int64_t a, int64_t b)
+{
+    int64_t difference = 0;
+    if (__builtin_sub_overflow(a, b, &difference))
+        return a < b ? INT64_MIN : INT64_MAX;
+    return difference;
+}
+} // namespace
 
 FrameIndex::FrameIndex(const std::vector<Packet>& packets, int timeBaseNum, int timeBaseDen, bool presentationStamps)
     : tbNum_(timeBaseNum), tbDen_(timeBaseDen), presentationStamps_(presentationStamps)
@@ -32,7 +42,7 @@ int64_t FrameIndex::timeUs(int frame) const
     if (pts_.empty())
         return 0;
     frame = std::clamp(frame, 0, count() - 1);
-    return toUs(pts_[frame] - pts_.front());
+    return toUs(saturatingDifference(pts_[frame], pts_.front()));
 }
 
 int FrameIndex::frameAt(int64_t timeUs) const
@@ -58,7 +68,7 @@ int FrameIndex::frameForPts(int64_t pts) const
     auto it = std::lower_bound(pts_.begin(), pts_.end(), pts);
     if (it == pts_.end())
         return count() - 1;
-    if (it != pts_.begin() && pts - *(it - 1) < *it - pts)
+    if (it != pts_.begin() && saturatingDifference(pts, *(it - 1)) < saturatingDifference(*it, pts))
         --it;
     return int(it - pts_.begin());
 }

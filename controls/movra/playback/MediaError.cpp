@@ -25,6 +25,9 @@ QString errorMessage(MediaError error)
     case MediaError::ReversedRange: return QStringLiteral("The end position lies before the start position.");
     case MediaError::EmptyCommand: return QStringLiteral("No command was given.");
     case MediaError::NotSupported: return QStringLiteral("The command is not supported for this device.");
+    case MediaError::PictureTooLarge: return QStringLiteral("The video's picture is too large to be shown.");
+    case MediaError::IndexTooLarge:
+        return QStringLiteral("The video file lists more frames than it can hold and cannot be opened.");
     }
     return QStringLiteral("Unknown error.");
 }

@@ -25,6 +25,8 @@ enum class MediaError : int {
     ReversedRange = 17,
     EmptyCommand = 18,
     NotSupported = 19,
+    PictureTooLarge = 20,
+    IndexTooLarge = 21,
 };
 
 QString errorMessage(MediaError error);

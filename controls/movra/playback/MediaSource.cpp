@@ -1,6 +1,7 @@
 #include "MediaSource.h"
 
 #include "LeadingPictures.h"
+#include "QuickTimeTables.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -19,6 +20,32 @@ namespace {
 
 constexpr int kProbeBytes = 4096; // enough for the RIFF and QuickTime signatures
 
+// The largest picture shown: the sides of FFmpeg's own sanity check, and no more pixels than DCI 8K
+// (8192x4320), so that the few pictures in flight stay well within memory.
+constexpr int kMaxPictureSide = 16384;
+constexpr int64_t kMaxPicturePixels = 8192 * 4320;
+// The most index entries a file may ask for (several hours at 60 frames a second, with sound),
+// and never more than it has bytes: every sample takes at least one. Tables that declare more
+// cost memory and time out of all proportion to the file.
+constexpr int64_t kMaxIndexEntries = 4'000'000;
+// Frame times beyond this (about 30 years) are damage, and could overflow the sums made of them.
+constexpr int64_t kMaxMediaUs = int64_t(1) << 50;
+
+int64_t indexBudget(const FileInput& input) { return std::min(kMaxIndexEntries, input.size()); }
+
+int64_t indexEntries(const AVFormatContext* format)
+{
+    int64_t entries = 0;
+    for (unsigned i = 0; i < format->nb_streams; ++i)
+        entries += avformat_index_get_entries_count(format->streams[i]);
+    return entries;
+}
+
+bool pictureSizeAllowed(int width, int height)
+{
+    return width <= kMaxPictureSide && height <= kMaxPictureSide && int64_t(width) * height <= kMaxPicturePixels;
+}
+
 bool isSupportedContainer(const AVInputFormat* format)
 {
     const QByteArray name(format->name);
@@ -28,16 +55,12 @@ bool isSupportedContainer(const AVInputFormat* format)
 bool isQuickTime(const AVFormatContext* format) { return QByteArray(format->iformat->name).startsWith("mov,"); }
 
 // Tells a damaged AVI or MOV from a file that is no video at all, for the error message.
-bool looksLikeVideoFile(const QString& path)
+bool looksLikeVideoFile(const QByteArray& start)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    if (start.isEmpty())
         return false;
-    QByteArray bytes = file.read(kProbeBytes);
-    if (bytes.isEmpty())
-        return false;
-    const int size = int(bytes.size());
-    bytes.append(QByteArray(AVPROBE_PADDING_SIZE, '\0'));
+    const int size = int(start.size());
+    QByteArray bytes = start + QByteArray(AVPROBE_PADDING_SIZE, '\0');
     AVProbeData probe{};
     probe.filename = "";
     probe.buf = reinterpret_cast<unsigned char*>(bytes.data());
@@ -208,20 +231,34 @@ FrameIndex partialAviIndex(const AVStream* video)
     return FrameIndex(packets, video->time_base.num, video->time_base.den, false);
 }
 
-// Opens the container (with io null, FFmpeg reads the file itself); its stream information is
-// gathered separately, by readStreamInfo.
-MediaError openInput(const QString& path, AVIOContext* io, FormatPtr& format)
+QByteArray fileStart(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.read(kProbeBytes) : QByteArray();
+}
+
+QByteArray inputStart(const FileInput& input)
+{
+    QByteArray bytes(int(std::min<int64_t>(kProbeBytes, input.size())), '\0');
+    bytes.resize(input.peek(0, reinterpret_cast<uint8_t*>(bytes.data()), int(bytes.size())));
+    return bytes;
+}
+
+// Opens the container (with input null, FFmpeg reads the file at path itself); its stream
+// information is gathered separately, by readStreamInfo.
+MediaError openInput(const QString& path, const FileInput* input, FormatPtr& format)
 {
     AVFormatContext* raw = avformat_alloc_context();
     if (!raw)
         return MediaError::DamagedFile;
-    if (io) {
-        raw->pb = io;
+    if (input) {
+        raw->pb = input->io();
         raw->flags |= AVFMT_FLAG_CUSTOM_IO;
     }
     const QByteArray name = QFile::encodeName(path);
     if (avformat_open_input(&raw, name.constData(), nullptr, nullptr) < 0)
-        return looksLikeVideoFile(path) ? MediaError::DamagedFile : MediaError::NotAMediaFile;
+        return looksLikeVideoFile(input ? inputStart(*input) : fileStart(path)) ? MediaError::DamagedFile
+                                                                                  : MediaError::NotAMediaFile;
     format.reset(raw);
     if (!isSupportedContainer(format->iformat))
         return MediaError::NotAMediaFile;
@@ -267,14 +304,30 @@ OpenedMedia openMedia(const QString& path)
     OpenedMedia result;
     if ((result.error = checkFile(path)) != MediaError::None)
         return result;
-    Container& container = result.container;
-    container.input = FileInput::open(path);
-    if (!container.input) {
+    std::unique_ptr<FileInput> input = FileInput::open(path);
+    if (!input) {
         result.error = MediaError::FileNotFound;
         return result;
     }
-    if ((result.error = openInput(path, container.input->io(), container.format)) != MediaError::None)
+    return openMedia(std::move(input), path);
+}
+
+OpenedMedia openMedia(std::unique_ptr<FileInput> input, const QString& name)
+{
+    OpenedMedia result;
+    Container& container = result.container;
+    container.input = std::move(input);
+    // FFmpeg lays out the whole QuickTime index as it reads the header: refused before it starts.
+    if (quickTimeIndexEntries(*container.input) > indexBudget(*container.input)) {
+        result.error = MediaError::IndexTooLarge;
         return result;
+    }
+    if ((result.error = openInput(name, container.input.get(), container.format)) != MediaError::None)
+        return result;
+    if (indexEntries(container.format.get()) > indexBudget(*container.input)) {
+        result.error = MediaError::IndexTooLarge;
+        return result;
+    }
     AVFormatContext* format = container.format.get();
     MediaInfo& info = result.info;
 
@@ -303,13 +356,16 @@ OpenedMedia openMedia(const QString& path)
     const int audio = av_find_best_stream(format, AVMEDIA_TYPE_AUDIO, -1, info.videoStream, nullptr, 0);
     info.audioStream = audio >= 0 && avcodec_find_decoder(format->streams[audio]->codecpar->codec_id) ? audio : -1;
 
-    CodecPtr codec;
-    if ((result.error = openDecoder(format, info.videoStream, 1, codec)) != MediaError::None)
-        return result;
-
     const AVStream* video = format->streams[info.videoStream];
     info.width = video->codecpar->width;
     info.height = video->codecpar->height;
+    if (!pictureSizeAllowed(info.width, info.height)) {
+        result.error = MediaError::PictureTooLarge;
+        return result;
+    }
+    CodecPtr codec;
+    if ((result.error = openDecoder(format, info.videoStream, 1, codec)) != MediaError::None)
+        return result;
     if (info.width <= 0 || info.height <= 0) {
         result.error = MediaError::DamagedFile;
         return result;
@@ -330,6 +386,12 @@ OpenedMedia openMedia(const QString& path)
         return result;
     }
     info.zeroUs = av_rescale_q(index.firstPts(), video->time_base, AVRational{1, 1000000});
+    const int64_t lastUs = index.timeUs(index.count() - 1);
+    if (info.zeroUs < -kMaxMediaUs || info.zeroUs > kMaxMediaUs || lastUs < 0 || lastUs > kMaxMediaUs ||
+        info.containerDurationUs > kMaxMediaUs) {
+        result.error = MediaError::DamagedFile;
+        return result;
+    }
     info.setFrames(std::move(index));
     return result;
 }
@@ -389,6 +451,8 @@ MediaError openDecoder(const AVFormatContext* format, int stream, int threads, C
         return MediaError::UnsupportedCodec;
     codec->pkt_timebase = format->streams[stream]->time_base;
     codec->thread_count = threads;
+    // A picture that grows beyond the limit in mid-stream is refused by the decoder itself.
+    codec->max_pixels = kMaxPicturePixels;
     if (avcodec_open2(codec.get(), decoder, nullptr) < 0)
         return MediaError::UnsupportedCodec;
     return MediaError::None;

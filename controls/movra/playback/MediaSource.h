@@ -52,6 +52,9 @@ struct OpenedMedia {
 // video can be decoded and takes its frames from the container's own index. Reads the headers and
 // index only, never the whole file; the container is left ready for playback.
 OpenedMedia openMedia(const QString& path);
+// The same over an input already open (a file, or a file's bytes in memory); name is only told to
+// FFmpeg.
+OpenedMedia openMedia(std::unique_ptr<FileInput> input, const QString& name);
 
 // The frames of a file whose container has no usable index, by reading every video packet. Slow
 // for a large file: meant for a worker thread, which can stop it early through cancel. Null index
