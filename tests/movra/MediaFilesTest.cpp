@@ -37,6 +37,7 @@ private slots:
     void openGroupSeeksAreExact_data();
     void openGroupSeeksAreExact();
     void openGroupSeeksInOnePlayerAreExact();
+    void openGroupSeeksWithoutIndexAreExact();
     void newerSeekSupersedesOneStillDecoding();
     void steppingBackWithinTheGroupNeedsNoDecoding();
     void refusedClipGivesError_data() { clipsWhere("fail"); }
@@ -164,6 +165,28 @@ void MediaFilesTest::openGroupSeeksAreExact()
     QVERIFY(seekAndWait(player, player.info().frames.timeUs(frame)));
     QCOMPARE(player.currentFrame(), frame);
     QCOMPARE(readBarcode(player.currentImage()), frame);
+}
+
+// Cut short, the file loses its index and is read for its frames: the keyframes' leading B-frames
+// are counted from the packets then.
+void MediaFilesTest::openGroupSeeksWithoutIndexAreExact()
+{
+    QFile source(kOpenGroupsClip);
+    QVERIFY(source.open(QIODevice::ReadOnly));
+    QTemporaryDir folder;
+    QFile cut(folder.filePath("cut.avi"));
+    QVERIFY(cut.open(QIODevice::WriteOnly));
+    cut.write(source.readAll().first(source.size() * 4 / 5));
+    cut.close();
+    Player player;
+    QCOMPARE(player.open(cut.fileName()), MediaError::None);
+    if (player.isIndexing())
+        QVERIFY(QSignalSpy(&player, &Player::indexCompleted).wait(10000));
+    QVERIFY(player.info().frames.count() > 62);
+    for (int frame : {28, 29, 30, 31, 58, 59, 60, 61, 45}) {
+        QVERIFY(seekAndWait(player, player.info().frames.timeUs(frame)));
+        QCOMPARE(readBarcode(player.currentImage()), frame);
+    }
 }
 
 void MediaFilesTest::openGroupSeeksInOnePlayerAreExact()

@@ -34,9 +34,19 @@ PictureType pictureTypeOf(const FileInput& input, const AVIndexEntry* entry)
 
 } // namespace
 
+bool mayHaveLeadingPictures(const AVCodecParameters* video)
+{
+    return video->codec_id == AV_CODEC_ID_MPEG4 && video->video_delay > 0;
+}
+
+bool isBidirectionalPicture(const uint8_t* data, int size)
+{
+    return mpeg4PictureType(data, std::min(size, kLookBytes)) == PictureType::Bidirectional;
+}
+
 int leadingPictures(const FileInput& input, const AVStream* video, int keyEntry)
 {
-    if (video->codecpar->codec_id != AV_CODEC_ID_MPEG4 || video->codecpar->video_delay <= 0 || keyEntry <= 0)
+    if (!mayHaveLeadingPictures(video->codecpar) || keyEntry <= 0)
         return 0;
     auto* stream = const_cast<AVStream*>(video);
     const int entries = avformat_index_get_entries_count(stream);

@@ -9,4 +9,9 @@ namespace movra {
 // of each chunk. Known for MPEG-4 part 2 (the AVI codec that leaves groups open); 0 for others.
 int leadingPictures(const FileInput& input, const AVStream* video, int keyEntry);
 
+// Whether pictures of this stream can lead their keyframe (MPEG-4 part 2 with B-frames).
+bool mayHaveLeadingPictures(const AVCodecParameters* video);
+// Whether a packet of such a stream holds a B-frame.
+bool isBidirectionalPicture(const uint8_t* data, int size);
+
 } // namespace movra

@@ -126,8 +126,10 @@ FrameIndex::Packet packetOf(const AVPacket* packet, int64_t& last)
 }
 
 // Every video packet from the current read position on, and the palette the first one brings.
+// With bidirectional, also which packets hold B-frames (of a stream where they may lead).
 std::vector<FrameIndex::Packet> readVideoPackets(AVFormatContext* format, int videoStream,
-                                                 QByteArray* startPalette = nullptr)
+                                                 QByteArray* startPalette = nullptr,
+                                                 std::vector<bool>* bidirectional = nullptr)
 {
     std::vector<FrameIndex::Packet> packets;
     PacketPtr packet(av_packet_alloc());
@@ -136,11 +138,26 @@ std::vector<FrameIndex::Packet> readVideoPackets(AVFormatContext* format, int vi
         if (packet->stream_index == videoStream) {
             if (packets.empty() && startPalette)
                 *startPalette = paletteOf(packet.get());
+            if (bidirectional)
+                bidirectional->push_back(isBidirectionalPicture(packet->data, packet->size));
             packets.push_back(packetOf(packet.get(), last));
         }
         av_packet_unref(packet.get());
     }
     return packets;
+}
+
+// As leadingPictures, for packets read: the B-frames right after each keyframe.
+void countLeadingPictures(std::vector<FrameIndex::Packet>& packets, const std::vector<bool>& bidirectional)
+{
+    for (size_t key = 1; key < packets.size(); ++key) {
+        if (!packets[key].key)
+            continue;
+        size_t next = key + 1;
+        while (next < packets.size() && bidirectional[next])
+            ++next;
+        packets[key].leading = int(next - key - 1);
+    }
 }
 
 void readOnly(AVFormatContext* format, int stream)
@@ -410,7 +427,12 @@ FrameIndex scanFrameIndex(const QString& path, int videoStream, const std::atomi
     readOnly(format.get(), videoStream);
     const AVStream* video = format->streams[videoStream];
     const bool stamps = isQuickTime(format.get());
-    std::vector<FrameIndex::Packet> packets = readVideoPackets(format.get(), videoStream);
+    std::vector<bool> bidirectional;
+    const bool leading = !stamps && mayHaveLeadingPictures(video->codecpar);
+    std::vector<FrameIndex::Packet> packets =
+        readVideoPackets(format.get(), videoStream, nullptr, leading ? &bidirectional : nullptr);
+    if (leading)
+        countLeadingPictures(packets, bidirectional);
     // As in aviIndex: an AVI's palette changes are not where a seek could start.
     if (!stamps && video->codecpar->format == AV_PIX_FMT_PAL8)
         for (size_t i = 1; i < packets.size(); ++i)
