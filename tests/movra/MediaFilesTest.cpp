@@ -32,6 +32,12 @@ private slots:
     void seekShowsExactlyTheFrameAsked();
     void forwardStepsLandExactly_data() { clipsWhere("ok"); }
     void forwardStepsLandExactly();
+    void palettisedPicturesShowFfmpegsColours_data();
+    void palettisedPicturesShowFfmpegsColours();
+    void openGroupSeeksAreExact_data();
+    void openGroupSeeksAreExact();
+    void openGroupSeeksInOnePlayerAreExact();
+    void openGroupSeeksWithoutIndexAreExact();
     void newerSeekSupersedesOneStillDecoding();
     void steppingBackWithinTheGroupNeedsNoDecoding();
     void refusedClipGivesError_data() { clipsWhere("fail"); }
@@ -104,6 +110,91 @@ void MediaFilesTest::forwardStepsLandExactly()
         frame = std::min(frame + step, last);
         QVERIFY(seekAndWait(player, player.info().frames.timeUs(frame)));
         QCOMPARE(player.currentFrame(), frame);
+        QCOMPARE(readBarcode(player.currentImage()), frame);
+    }
+}
+
+void MediaFilesTest::palettisedPicturesShowFfmpegsColours_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("avi palette changes") << "avi_pal8_palette_change.avi";
+    QTest::newRow("avi header palette") << "avi_pal8_header_palette.avi";
+    QTest::newRow("mov sample description palette") << "mov_rawpal8.mov";
+}
+
+// The colours, not only the frame number: a lost palette leaves the pictures black, whose barcode
+// reads 0 and so passes for frame 0.
+void MediaFilesTest::palettisedPicturesShowFfmpegsColours()
+{
+    QFETCH(QString, name);
+    const QString path = QStringLiteral(LUMORA_TESTDATA_DIR "/video/") + name;
+    Player player;
+    QCOMPARE(player.open(path), MediaError::None);
+    QVERIFY(player.waitForPicture(10000));
+    const int last = player.info().frames.count() - 1;
+    // The picture shown at open, then forwards, back to the start (a new read from the first
+    // packet), a frame right after it and the end.
+    for (int frame : {0, 5, last / 2, 0, 1, last}) {
+        if (frame != 0 || player.currentFrame() != 0)
+            QVERIFY(seekAndWait(player, player.info().frames.timeUs(frame)));
+        QCOMPARE(player.currentFrame(), frame);
+        const double difference = meanDifference(player.currentImage(), referenceFrame(path, frame));
+        QVERIFY2(difference < 0.5, qPrintable(QStringLiteral("frame %1 differs by %2").arg(frame).arg(difference)));
+    }
+}
+
+const QString kOpenGroupsClip = QStringLiteral(LUMORA_TESTDATA_DIR "/video/avi_mpeg4_bframes_groups.avi");
+
+// Its keyframes show as frames 0, 30, 60 and 90, each after the two B-frames that follow it in the
+// file: frames in every group, around each keyframe, and the last.
+const int kOpenGroupFrames[] = {1, 15, 27, 28, 29, 30, 31, 32, 45, 57, 58, 59, 60, 61, 62, 75, 88, 89, 90, 91, 92, 99};
+
+void MediaFilesTest::openGroupSeeksAreExact_data()
+{
+    QTest::addColumn<int>("frame");
+    for (int frame : kOpenGroupFrames)
+        QTest::addRow("frame %d", frame) << frame;
+}
+
+// Each seek in a player of its own, as each run of the console tool is.
+void MediaFilesTest::openGroupSeeksAreExact()
+{
+    QFETCH(int, frame);
+    Player player;
+    QCOMPARE(player.open(kOpenGroupsClip), MediaError::None);
+    QVERIFY(seekAndWait(player, player.info().frames.timeUs(frame)));
+    QCOMPARE(player.currentFrame(), frame);
+    QCOMPARE(readBarcode(player.currentImage()), frame);
+}
+
+// Cut short, the file loses its index and is read for its frames: the keyframes' leading B-frames
+// are counted from the packets then.
+void MediaFilesTest::openGroupSeeksWithoutIndexAreExact()
+{
+    QFile source(kOpenGroupsClip);
+    QVERIFY(source.open(QIODevice::ReadOnly));
+    QTemporaryDir folder;
+    QFile cut(folder.filePath("cut.avi"));
+    QVERIFY(cut.open(QIODevice::WriteOnly));
+    cut.write(source.readAll().first(source.size() * 4 / 5));
+    cut.close();
+    Player player;
+    QCOMPARE(player.open(cut.fileName()), MediaError::None);
+    if (player.isIndexing())
+        QVERIFY(QSignalSpy(&player, &Player::indexCompleted).wait(10000));
+    QVERIFY(player.info().frames.count() > 62);
+    for (int frame : {28, 29, 30, 31, 58, 59, 60, 61, 45}) {
+        QVERIFY(seekAndWait(player, player.info().frames.timeUs(frame)));
+        QCOMPARE(readBarcode(player.currentImage()), frame);
+    }
+}
+
+void MediaFilesTest::openGroupSeeksInOnePlayerAreExact()
+{
+    Player player;
+    QCOMPARE(player.open(kOpenGroupsClip), MediaError::None);
+    for (int frame : kOpenGroupFrames) {
+        QVERIFY(seekAndWait(player, player.info().frames.timeUs(frame)));
         QCOMPARE(readBarcode(player.currentImage()), frame);
     }
 }

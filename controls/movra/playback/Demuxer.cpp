@@ -1,5 +1,7 @@
 #include "Demuxer.h"
 
+#include <cstring>
+
 namespace movra {
 namespace {
 // Reading stops when every stream has this much waiting: enough to ride out a slow stretch of
@@ -17,8 +19,10 @@ bool hasEnough(const PacketQueue& queue)
 }
 } // namespace
 
-Demuxer::Demuxer(Pipeline& pipeline, AVFormatContext* format, int videoStream, int audioStream)
-    : p_(pipeline), format_(format), videoStream_(videoStream), audioStream_(audioStream)
+Demuxer::Demuxer(Pipeline& pipeline, AVFormatContext* format, int videoStream, int audioStream,
+                 QByteArray startPalette)
+    : p_(pipeline), format_(format), videoStream_(videoStream), audioStream_(audioStream),
+      startPalette_(std::move(startPalette))
 {
     for (unsigned i = 0; i < format_->nb_streams; ++i) {
         const bool used = int(i) == videoStream_ || int(i) == audioStream_;
@@ -64,6 +68,10 @@ void Demuxer::run()
     // land a whole keyframe interval early; the video packets before the keyframe asked for are
     // dropped here rather than decoded for nothing.
     int64_t keyframeDts = AV_NOPTS_VALUE;
+    // FFmpeg hands a file's palette to the first packet it ever reads (which reading the index may
+    // have taken), not to the first after a seek; without it the decoder would paint with an empty
+    // (black) palette. The container stands at its start when playback begins.
+    bool paletteDue = !startPalette_.isEmpty();
     std::unique_lock lock(p_.mutex);
     for (;;) {
         p_.changed.wait(lock, [&] { return p_.quit || p_.seekPending || (!ended && !p_.idle && !queuesFull()); });
@@ -77,6 +85,7 @@ void Demuxer::run()
             lock.lock();
             ended = false;
             keyframeDts = dts;
+            paletteDue = !startPalette_.isEmpty();
             continue;
         }
         const int serial = p_.serial;
@@ -111,6 +120,12 @@ void Demuxer::run()
         if (!queue) {
             av_packet_unref(packet.get());
             continue;
+        }
+        if (queue == &p_.videoPackets && paletteDue) {
+            paletteDue = false;
+            if (!av_packet_get_side_data(packet.get(), AV_PKT_DATA_PALETTE, nullptr))
+                if (uint8_t* palette = av_packet_new_side_data(packet.get(), AV_PKT_DATA_PALETTE, AVPALETTE_SIZE))
+                    std::memcpy(palette, startPalette_.constData(), AVPALETTE_SIZE);
         }
         const int64_t durationUs = durationUsOf(packet.get());
         PacketPtr owned(av_packet_alloc());

@@ -1,6 +1,8 @@
 #pragma once
 #include "Pipeline.h"
 
+#include <QByteArray>
+
 namespace movra {
 
 // Reads packets from the container and hands them to the decoders' queues, one per stream,
@@ -9,7 +11,9 @@ namespace movra {
 // queues are full or the file has ended, so a paused or stopped control costs no CPU.
 class Demuxer {
 public:
-    Demuxer(Pipeline& pipeline, AVFormatContext* format, int videoStream, int audioStream);
+    // startPalette: the colours a palettised picture starts with (MediaInfo::startPalette).
+    Demuxer(Pipeline& pipeline, AVFormatContext* format, int videoStream, int audioStream,
+            QByteArray startPalette = {});
     void run();
 
 private:
@@ -22,6 +26,7 @@ private:
     AVFormatContext* format_;
     int videoStream_;
     int audioStream_;
+    QByteArray startPalette_;
 };
 
 } // namespace movra

@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <algorithm>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -26,15 +27,34 @@ std::unique_ptr<FileInput> FileInput::open(const QString& path)
     std::unique_ptr<FileInput> input(new FileInput);
     input->fd_ = fd;
     input->size_ = info.st_size;
+    return input->makeContext() ? std::move(input) : nullptr;
+}
+
+std::unique_ptr<FileInput> FileInput::fromBytes(QByteArrayView bytes)
+{
+    std::unique_ptr<FileInput> input(new FileInput);
+    input->bytes_ = bytes.toByteArray();
+    input->size_ = input->bytes_.size();
+    return input->makeContext() ? std::move(input) : nullptr;
+}
+
+bool FileInput::makeContext()
+{
     auto* buffer = static_cast<unsigned char*>(av_malloc(kBufferBytes));
-    input->io_ = buffer ? avio_alloc_context(buffer, kBufferBytes, 0, input.get(), &FileInput::readPacket, nullptr,
-                                             &FileInput::seekTo)
-                        : nullptr;
-    if (!input->io_) {
+    io_ = buffer ? avio_alloc_context(buffer, kBufferBytes, 0, this, &FileInput::readPacket, nullptr, &FileInput::seekTo)
+                 : nullptr;
+    if (!io_)
         av_free(buffer);
-        return nullptr;
-    }
-    return input;
+    return io_ != nullptr;
+}
+
+int64_t FileInput::readAt(int64_t position, uint8_t* buffer, int size) const
+{
+    if (fd_ >= 0)
+        return ::pread(fd_, buffer, size_t(size), position);
+    const int64_t count = std::clamp<int64_t>(size_ - position, 0, size);
+    std::memcpy(buffer, bytes_.constData() + position, size_t(count));
+    return count;
 }
 
 FileInput::~FileInput()
@@ -72,6 +92,14 @@ void FileInput::setSkipping(bool on)
     skipping_ = on;
 }
 
+int FileInput::peek(int64_t position, uint8_t* buffer, int size) const
+{
+    if (position < 0 || position >= size_ || size <= 0)
+        return 0;
+    const int64_t got = readAt(position, buffer, size);
+    return got > 0 ? int(got) : 0;
+}
+
 int FileInput::readPacket(void* opaque, uint8_t* buffer, int size)
 {
     return static_cast<FileInput*>(opaque)->read(buffer, size);
@@ -96,7 +124,7 @@ int FileInput::read(uint8_t* buffer, int size)
         if (it != ranges_.end())
             size = int(std::min<int64_t>(size, it->first - position_));
     }
-    const ssize_t got = ::pread(fd_, buffer, size_t(size), position_);
+    const int64_t got = readAt(position_, buffer, size);
     if (got < 0)
         return AVERROR(EIO);
     if (got == 0)

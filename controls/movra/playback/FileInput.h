@@ -1,6 +1,7 @@
 #pragma once
 #include "FfmpegPtr.h"
 
+#include <QByteArray>
 #include <QString>
 #include <cstdint>
 #include <utility>
@@ -20,20 +21,29 @@ public:
 
     // Null when the file cannot be opened for reading.
     static std::unique_ptr<FileInput> open(const QString& path);
+    // The same over a file's bytes held in memory (a copy is kept).
+    static std::unique_ptr<FileInput> fromBytes(QByteArrayView bytes);
 
     AVIOContext* io() const { return io_; }
+    int64_t size() const { return size_; }
     // Byte ranges [begin, end) that hold sample data; while skipping, reads inside them are passed over.
     void setSampleRanges(std::vector<std::pair<int64_t, int64_t>> ranges);
     // Turning skipping off also forgets what FFmpeg buffered meanwhile, so no skipped bytes are ever decoded.
     void setSkipping(bool on);
+    // Reads bytes at a position without moving the position FFmpeg reads from; how many were read.
+    int peek(int64_t position, uint8_t* buffer, int size) const;
 
 private:
     FileInput() = default;
+    bool makeContext();
+    // Reads at a position: from the file, or from the bytes held.
+    int64_t readAt(int64_t position, uint8_t* buffer, int size) const;
     static int readPacket(void* opaque, uint8_t* buffer, int size);
     static int64_t seekTo(void* opaque, int64_t offset, int whence);
     int read(uint8_t* buffer, int size);
 
     int fd_ = -1;
+    QByteArray bytes_; // the file's contents, when read from memory
     int64_t size_ = 0;
     int64_t position_ = 0;
     bool skipping_ = false;

@@ -7,6 +7,16 @@ extern "C" {
 }
 
 namespace movra {
+namespace {
+// Stamps come from the file: differences of hostile ones must not overflow.
+int64_t saturatingDifference(int64_t a, int64_t b)
+{
+    int64_t difference = 0;
+    if (__builtin_sub_overflow(a, b, &difference))
+        return a < b ? INT64_MIN : INT64_MAX;
+    return difference;
+}
+} // namespace
 
 FrameIndex::FrameIndex(const std::vector<Packet>& packets, int timeBaseNum, int timeBaseDen, bool presentationStamps)
     : tbNum_(timeBaseNum), tbDen_(timeBaseDen), presentationStamps_(presentationStamps)
@@ -32,7 +42,7 @@ int64_t FrameIndex::timeUs(int frame) const
     if (pts_.empty())
         return 0;
     frame = std::clamp(frame, 0, count() - 1);
-    return toUs(pts_[frame] - pts_.front());
+    return toUs(saturatingDifference(pts_[frame], pts_.front()));
 }
 
 int FrameIndex::frameAt(int64_t timeUs) const
@@ -58,7 +68,7 @@ int FrameIndex::frameForPts(int64_t pts) const
     auto it = std::lower_bound(pts_.begin(), pts_.end(), pts);
     if (it == pts_.end())
         return count() - 1;
-    if (it != pts_.begin() && pts - *(it - 1) < *it - pts)
+    if (it != pts_.begin() && saturatingDifference(pts, *(it - 1)) < saturatingDifference(*it, pts))
         --it;
     return int(it - pts_.begin());
 }
@@ -70,15 +80,20 @@ FrameIndex::SeekPoint FrameIndex::seekPointFor(int frame) const
     const int64_t target = pts_[std::clamp(frame, 0, count() - 1)];
     auto it = std::upper_bound(keyframes_.begin(), keyframes_.end(), target,
                                [](int64_t t, const Packet& p) { return t < p.pts; });
-    if (it == keyframes_.begin()) {
-        // No keyframe before the target: decode from the very start.
-        const int64_t start = keyframes_.empty() ? pts_.front() : std::min(keyframes_.front().dts, pts_.front());
-        return {start, 0};
+    const int wanted = std::clamp(frame, 0, count() - 1);
+    for (; it != keyframes_.begin(); --it) {
+        const Packet& key = *std::prev(it);
+        // A pre-roll keyframe puts out no picture of its own; the first picture after it is frame 0.
+        // Counted by output, the keyframe's picture comes after those of its leading B-frames.
+        const int keyFrame =
+            key.discard || key.pts < pts_.front() ? 0 : frameForPts(key.pts) + (presentationStamps_ ? 0 : key.leading);
+        // A target among the leading B-frames needs the group before.
+        if (keyFrame <= wanted)
+            return {key.dts, keyFrame};
     }
-    const Packet& key = *std::prev(it);
-    // A pre-roll keyframe puts out no picture of its own; the first picture after it is frame 0.
-    const int keyFrame = key.discard || key.pts < pts_.front() ? 0 : frameForPts(key.pts);
-    return {key.dts, keyFrame};
+    // No keyframe before the target: decode from the very start.
+    const int64_t start = keyframes_.empty() ? pts_.front() : std::min(keyframes_.front().dts, pts_.front());
+    return {start, 0};
 }
 
 } // namespace movra

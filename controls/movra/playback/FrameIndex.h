@@ -15,6 +15,9 @@ public:
         int64_t dts; // decode stamp in stream units (the presentation stamp when none is stored)
         bool key;
         bool discard = false; // decoded only for the frames after it (an edit list's pre-roll)
+        // For a keyframe where pictures are numbered by output: the pictures decoded after it that
+        // show before it (an open group's B-frames). A decode starting here never makes them.
+        int leading = 0;
     };
 
     // Packets in decode order; timeBaseNum/timeBaseDen is the stream's time base. When the container

@@ -27,6 +27,9 @@ QString errorMessage(MediaError error)
     case MediaError::NotSupported: return QStringLiteral("The command is not supported for this device.");
     case MediaError::SoundDeviceLost:
         return QStringLiteral("The sound device is not available; the video plays on without sound.");
+    case MediaError::PictureTooLarge: return QStringLiteral("The video's picture is too large to be shown.");
+    case MediaError::IndexTooLarge:
+        return QStringLiteral("The video file lists more frames than it can hold and cannot be opened.");
     }
     return QStringLiteral("Unknown error.");
 }

@@ -26,6 +26,8 @@ enum class MediaError : int {
     EmptyCommand = 18,
     NotSupported = 19,
     SoundDeviceLost = 20,
+    PictureTooLarge = 21,
+    IndexTooLarge = 22,
 };
 
 QString errorMessage(MediaError error);

@@ -1,19 +1,50 @@
 #include "MediaSource.h"
 
+#include "LeadingPictures.h"
+#include "QuickTimeTables.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <thread>
 
 extern "C" {
 #include <libavutil/display.h>
+#include <libavutil/intreadwrite.h>
 }
 
 namespace movra {
 namespace {
 
 constexpr int kProbeBytes = 4096; // enough for the RIFF and QuickTime signatures
+
+// The largest picture shown: the sides of FFmpeg's own sanity check, and no more pixels than DCI 8K
+// (8192x4320), so that the few pictures in flight stay well within memory.
+constexpr int kMaxPictureSide = 16384;
+constexpr int64_t kMaxPicturePixels = 8192 * 4320;
+// The most index entries a file may ask for (several hours at 60 frames a second, with sound),
+// and never more than it has bytes: every sample takes at least one. Tables that declare more
+// cost memory and time out of all proportion to the file.
+constexpr int64_t kMaxIndexEntries = 4'000'000;
+// Frame times beyond this (about 30 years) are damage, and could overflow the sums made of them.
+constexpr int64_t kMaxMediaUs = int64_t(1) << 50;
+
+int64_t indexBudget(const FileInput& input) { return std::min(kMaxIndexEntries, input.size()); }
+
+int64_t indexEntries(const AVFormatContext* format)
+{
+    int64_t entries = 0;
+    for (unsigned i = 0; i < format->nb_streams; ++i)
+        entries += avformat_index_get_entries_count(format->streams[i]);
+    return entries;
+}
+
+bool pictureSizeAllowed(int width, int height)
+{
+    return width <= kMaxPictureSide && height <= kMaxPictureSide && int64_t(width) * height <= kMaxPicturePixels;
+}
 
 bool isSupportedContainer(const AVInputFormat* format)
 {
@@ -24,16 +55,12 @@ bool isSupportedContainer(const AVInputFormat* format)
 bool isQuickTime(const AVFormatContext* format) { return QByteArray(format->iformat->name).startsWith("mov,"); }
 
 // Tells a damaged AVI or MOV from a file that is no video at all, for the error message.
-bool looksLikeVideoFile(const QString& path)
+bool looksLikeVideoFile(const QByteArray& start)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    if (start.isEmpty())
         return false;
-    QByteArray bytes = file.read(kProbeBytes);
-    if (bytes.isEmpty())
-        return false;
-    const int size = int(bytes.size());
-    bytes.append(QByteArray(AVPROBE_PADDING_SIZE, '\0'));
+    const int size = int(start.size());
+    QByteArray bytes = start + QByteArray(AVPROBE_PADDING_SIZE, '\0');
     AVProbeData probe{};
     probe.filename = "";
     probe.buf = reinterpret_cast<unsigned char*>(bytes.data());
@@ -56,6 +83,36 @@ int rotationOf(const AVStream* stream)
     return (clockwise + 45) / 90 * 90 % 360;
 }
 
+// The palette a packet brings (FFmpeg attaches the container's palette to the first packet it reads,
+// and a changed one to the packet after the change); empty when it brings none.
+QByteArray paletteOf(const AVPacket* packet)
+{
+    size_t size = 0;
+    const uint8_t* palette = av_packet_get_side_data(packet, AV_PKT_DATA_PALETTE, &size);
+    return palette && size == AVPALETTE_SIZE ? QByteArray(reinterpret_cast<const char*>(palette), qsizetype(size))
+                                             : QByteArray();
+}
+
+// An AVI's palette sits at the end of its bitmap header (FFmpeg's extradata), as blue, green, red
+// and a spare byte for each colour; read as FFmpeg's AVI reader does, fully opaque.
+QByteArray aviHeaderPalette(const AVCodecParameters* video)
+{
+    if (video->format != AV_PIX_FMT_PAL8 || video->extradata_size <= 0 || video->bits_per_coded_sample <= 0 ||
+        video->bits_per_coded_sample > 8)
+        return {};
+    const int bytes = std::min((1 << video->bits_per_coded_sample) * 4, video->extradata_size);
+    const uint8_t* source = video->extradata + video->extradata_size - bytes;
+    constexpr char kBottomUp[] = "BottomUp";
+    if (source - video->extradata >= int(sizeof kBottomUp) &&
+        std::memcmp(video->extradata + video->extradata_size - sizeof kBottomUp, kBottomUp, sizeof kBottomUp) == 0)
+        source -= sizeof kBottomUp;
+    QByteArray palette(AVPALETTE_SIZE, '\0');
+    auto* colours = reinterpret_cast<uint32_t*>(palette.data());
+    for (int i = 0; i < bytes / 4; ++i)
+        colours[i] = 0xFF000000u | AV_RL32(source + 4 * i);
+    return palette;
+}
+
 FrameIndex::Packet packetOf(const AVPacket* packet, int64_t& last)
 {
     int64_t pts = packet->pts != AV_NOPTS_VALUE ? packet->pts : packet->dts;
@@ -68,18 +125,39 @@ FrameIndex::Packet packetOf(const AVPacket* packet, int64_t& last)
     return {pts, dts, (packet->flags & AV_PKT_FLAG_KEY) != 0, (packet->flags & AV_PKT_FLAG_DISCARD) != 0};
 }
 
-// Every video packet from the current read position on.
-std::vector<FrameIndex::Packet> readVideoPackets(AVFormatContext* format, int videoStream)
+// Every video packet from the current read position on, and the palette the first one brings.
+// With bidirectional, also which packets hold B-frames (of a stream where they may lead).
+std::vector<FrameIndex::Packet> readVideoPackets(AVFormatContext* format, int videoStream,
+                                                 QByteArray* startPalette = nullptr,
+                                                 std::vector<bool>* bidirectional = nullptr)
 {
     std::vector<FrameIndex::Packet> packets;
     PacketPtr packet(av_packet_alloc());
     int64_t last = 0;
     while (av_read_frame(format, packet.get()) >= 0) {
-        if (packet->stream_index == videoStream)
+        if (packet->stream_index == videoStream) {
+            if (packets.empty() && startPalette)
+                *startPalette = paletteOf(packet.get());
+            if (bidirectional)
+                bidirectional->push_back(isBidirectionalPicture(packet->data, packet->size));
             packets.push_back(packetOf(packet.get(), last));
+        }
         av_packet_unref(packet.get());
     }
     return packets;
+}
+
+// As leadingPictures, for packets read: the B-frames right after each keyframe.
+void countLeadingPictures(std::vector<FrameIndex::Packet>& packets, const std::vector<bool>& bidirectional)
+{
+    for (size_t key = 1; key < packets.size(); ++key) {
+        if (!packets[key].key)
+            continue;
+        size_t next = key + 1;
+        while (next < packets.size() && bidirectional[next])
+            ++next;
+        packets[key].leading = int(next - key - 1);
+    }
 }
 
 void readOnly(AVFormatContext* format, int stream)
@@ -98,7 +176,7 @@ void readAll(AVFormatContext* format)
 // demuxer walks as it reads. Walked with the sample data passed over and no parser looking at it,
 // that costs the tables alone, and every stamp and flag is exactly the one playback will see. Done
 // before the stream information is gathered, so that no parser exists yet.
-FrameIndex quickTimeIndex(AVFormatContext* format, FileInput& input, int videoStream)
+FrameIndex quickTimeIndex(AVFormatContext* format, FileInput& input, int videoStream, QByteArray& startPalette)
 {
     std::vector<std::pair<int64_t, int64_t>> ranges;
     for (unsigned s = 0; s < format->nb_streams; ++s) {
@@ -117,7 +195,8 @@ FrameIndex quickTimeIndex(AVFormatContext* format, FileInput& input, int videoSt
     input.setSkipping(true);
     readOnly(format, videoStream);
     format->flags |= AVFMT_FLAG_NOPARSE;
-    index = FrameIndex(readVideoPackets(format, videoStream), video->time_base.num, video->time_base.den, true);
+    index = FrameIndex(readVideoPackets(format, videoStream, &startPalette), video->time_base.num,
+                       video->time_base.den, true);
     format->flags &= ~AVFMT_FLAG_NOPARSE;
     input.setSkipping(false);
     readAll(format);
@@ -132,7 +211,7 @@ FrameIndex quickTimeIndex(AVFormatContext* format, FileInput& input, int videoSt
 // The index is usable when it reaches the last frame the header announces.
 // A palettised picture takes its colours from the last palette-change chunk before it, which the
 // index does not list and a seek would pass over: such video is decoded from its start.
-bool aviIndex(const AVStream* video, FrameIndex& index)
+bool aviIndex(const FileInput& input, const AVStream* video, FrameIndex& index)
 {
     const bool palettised = video->codecpar->format == AV_PIX_FMT_PAL8;
     auto* stream = const_cast<AVStream*>(video);
@@ -147,7 +226,7 @@ bool aviIndex(const AVStream* video, FrameIndex& index)
     for (int i = 0; i < entries; ++i) {
         const AVIndexEntry* entry = avformat_index_get_entry(stream, i);
         const bool key = palettised ? i == 0 : (entry->flags & AVINDEX_KEYFRAME) != 0;
-        packets.push_back({entry->timestamp, entry->timestamp, key});
+        packets.push_back({entry->timestamp, entry->timestamp, key, false, key ? leadingPictures(input, video, i) : 0});
     }
     index = FrameIndex(packets, video->time_base.num, video->time_base.den, false);
     return true;
@@ -156,31 +235,47 @@ bool aviIndex(const AVStream* video, FrameIndex& index)
 // What an AVI without a usable index shows before its scan ends: the chunks indexed so far.
 FrameIndex partialAviIndex(const AVStream* video)
 {
+    const bool palettised = video->codecpar->format == AV_PIX_FMT_PAL8;
     auto* stream = const_cast<AVStream*>(video);
     std::vector<FrameIndex::Packet> packets;
     for (int i = 0, n = avformat_index_get_entries_count(stream); i < n; ++i) {
         const AVIndexEntry* entry = avformat_index_get_entry(stream, i);
-        packets.push_back({entry->timestamp, entry->timestamp, (entry->flags & AVINDEX_KEYFRAME) != 0});
+        const bool key = palettised ? i == 0 : (entry->flags & AVINDEX_KEYFRAME) != 0;
+        packets.push_back({entry->timestamp, entry->timestamp, key});
     }
     if (packets.empty())
         packets.push_back({0, 0, true});
     return FrameIndex(packets, video->time_base.num, video->time_base.den, false);
 }
 
-// Opens the container (with io null, FFmpeg reads the file itself); its stream information is
-// gathered separately, by readStreamInfo.
-MediaError openInput(const QString& path, AVIOContext* io, FormatPtr& format)
+QByteArray fileStart(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.read(kProbeBytes) : QByteArray();
+}
+
+QByteArray inputStart(const FileInput& input)
+{
+    QByteArray bytes(int(std::min<int64_t>(kProbeBytes, input.size())), '\0');
+    bytes.resize(input.peek(0, reinterpret_cast<uint8_t*>(bytes.data()), int(bytes.size())));
+    return bytes;
+}
+
+// Opens the container (with input null, FFmpeg reads the file at path itself); its stream
+// information is gathered separately, by readStreamInfo.
+MediaError openInput(const QString& path, const FileInput* input, FormatPtr& format)
 {
     AVFormatContext* raw = avformat_alloc_context();
     if (!raw)
         return MediaError::DamagedFile;
-    if (io) {
-        raw->pb = io;
+    if (input) {
+        raw->pb = input->io();
         raw->flags |= AVFMT_FLAG_CUSTOM_IO;
     }
     const QByteArray name = QFile::encodeName(path);
     if (avformat_open_input(&raw, name.constData(), nullptr, nullptr) < 0)
-        return looksLikeVideoFile(path) ? MediaError::DamagedFile : MediaError::NotAMediaFile;
+        return looksLikeVideoFile(input ? inputStart(*input) : fileStart(path)) ? MediaError::DamagedFile
+                                                                                  : MediaError::NotAMediaFile;
     format.reset(raw);
     if (!isSupportedContainer(format->iformat))
         return MediaError::NotAMediaFile;
@@ -226,14 +321,30 @@ OpenedMedia openMedia(const QString& path)
     OpenedMedia result;
     if ((result.error = checkFile(path)) != MediaError::None)
         return result;
-    Container& container = result.container;
-    container.input = FileInput::open(path);
-    if (!container.input) {
+    std::unique_ptr<FileInput> input = FileInput::open(path);
+    if (!input) {
         result.error = MediaError::FileNotFound;
         return result;
     }
-    if ((result.error = openInput(path, container.input->io(), container.format)) != MediaError::None)
+    return openMedia(std::move(input), path);
+}
+
+OpenedMedia openMedia(std::unique_ptr<FileInput> input, const QString& name)
+{
+    OpenedMedia result;
+    Container& container = result.container;
+    container.input = std::move(input);
+    // FFmpeg lays out the whole QuickTime index as it reads the header: refused before it starts.
+    if (quickTimeIndexEntries(*container.input) > indexBudget(*container.input)) {
+        result.error = MediaError::IndexTooLarge;
         return result;
+    }
+    if ((result.error = openInput(name, container.input.get(), container.format)) != MediaError::None)
+        return result;
+    if (indexEntries(container.format.get()) > indexBudget(*container.input)) {
+        result.error = MediaError::IndexTooLarge;
+        return result;
+    }
     AVFormatContext* format = container.format.get();
     MediaInfo& info = result.info;
 
@@ -244,7 +355,7 @@ OpenedMedia openMedia(const QString& path)
     if (quickTime) {
         info.videoStream = av_find_best_stream(format, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
         if (info.videoStream >= 0)
-            index = quickTimeIndex(format, *container.input, info.videoStream);
+            index = quickTimeIndex(format, *container.input, info.videoStream, info.startPalette);
     }
     if (!quickTime && (result.error = readStreamInfo(format)) != MediaError::None)
         return result;
@@ -262,23 +373,28 @@ OpenedMedia openMedia(const QString& path)
     const int audio = av_find_best_stream(format, AVMEDIA_TYPE_AUDIO, -1, info.videoStream, nullptr, 0);
     info.audioStream = audio >= 0 && avcodec_find_decoder(format->streams[audio]->codecpar->codec_id) ? audio : -1;
 
-    CodecPtr codec;
-    if ((result.error = openDecoder(format, info.videoStream, 1, codec)) != MediaError::None)
-        return result;
-
     const AVStream* video = format->streams[info.videoStream];
     info.width = video->codecpar->width;
     info.height = video->codecpar->height;
+    if (!pictureSizeAllowed(info.width, info.height)) {
+        result.error = MediaError::PictureTooLarge;
+        return result;
+    }
+    CodecPtr codec;
+    if ((result.error = openDecoder(format, info.videoStream, 1, codec)) != MediaError::None)
+        return result;
     if (info.width <= 0 || info.height <= 0) {
         result.error = MediaError::DamagedFile;
         return result;
     }
     info.rotationDegrees = rotationOf(video);
+    if (!quickTime)
+        info.startPalette = aviHeaderPalette(video->codecpar);
     const AVRational rate = video->avg_frame_rate.num > 0 ? video->avg_frame_rate : video->r_frame_rate;
     info.nominalFrameRate = rate.num > 0 && rate.den > 0 ? av_q2d(rate) : 0;
     info.containerDurationUs = format->duration != AV_NOPTS_VALUE && format->duration > 0 ? format->duration : 0;
 
-    if (!quickTime && !aviIndex(video, index)) {
+    if (!quickTime && !aviIndex(*container.input, video, index)) {
         index = partialAviIndex(video);
         result.indexComplete = false;
     }
@@ -287,6 +403,12 @@ OpenedMedia openMedia(const QString& path)
         return result;
     }
     info.zeroUs = av_rescale_q(index.firstPts(), video->time_base, AVRational{1, 1000000});
+    const int64_t lastUs = index.timeUs(index.count() - 1);
+    if (info.zeroUs < -kMaxMediaUs || info.zeroUs > kMaxMediaUs || lastUs < 0 || lastUs > kMaxMediaUs ||
+        info.containerDurationUs > kMaxMediaUs) {
+        result.error = MediaError::DamagedFile;
+        return result;
+    }
     info.setFrames(std::move(index));
     return result;
 }
@@ -305,7 +427,17 @@ FrameIndex scanFrameIndex(const QString& path, int videoStream, const std::atomi
     readOnly(format.get(), videoStream);
     const AVStream* video = format->streams[videoStream];
     const bool stamps = isQuickTime(format.get());
-    return FrameIndex(readVideoPackets(format.get(), videoStream), video->time_base.num, video->time_base.den, stamps);
+    std::vector<bool> bidirectional;
+    const bool leading = !stamps && mayHaveLeadingPictures(video->codecpar);
+    std::vector<FrameIndex::Packet> packets =
+        readVideoPackets(format.get(), videoStream, nullptr, leading ? &bidirectional : nullptr);
+    if (leading)
+        countLeadingPictures(packets, bidirectional);
+    // As in aviIndex: an AVI's palette changes are not where a seek could start.
+    if (!stamps && video->codecpar->format == AV_PIX_FMT_PAL8)
+        for (size_t i = 1; i < packets.size(); ++i)
+            packets[i].key = false;
+    return FrameIndex(packets, video->time_base.num, video->time_base.den, stamps);
 }
 
 ProbeResult probeMedia(const QString& path)
@@ -341,6 +473,8 @@ MediaError openDecoder(const AVFormatContext* format, int stream, int threads, C
         return MediaError::UnsupportedCodec;
     codec->pkt_timebase = format->streams[stream]->time_base;
     codec->thread_count = threads;
+    // A picture that grows beyond the limit in mid-stream is refused by the decoder itself.
+    codec->max_pixels = kMaxPicturePixels;
     if (avcodec_open2(codec.get(), decoder, nullptr) < 0)
         return MediaError::UnsupportedCodec;
     return MediaError::None;

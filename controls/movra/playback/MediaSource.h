@@ -24,6 +24,10 @@ struct MediaInfo {
     int videoStream = -1;
     int audioStream = -1; // -1 when the file has no sound
     int streamCount = 0;
+    // The colours a palettised picture starts with (AVPALETTE_SIZE bytes, as FFmpeg's packets carry
+    // them); empty when the picture has no palette. FFmpeg gives them to the first packet it reads
+    // only, so playback hands them to the decoder again after every seek.
+    QByteArray startPalette;
     bool hasAudio() const { return audioStream >= 0; }
     // Sets the frames and the times that follow from them.
     void setFrames(FrameIndex index);
@@ -48,6 +52,9 @@ struct OpenedMedia {
 // video can be decoded and takes its frames from the container's own index. Reads the headers and
 // index only, never the whole file; the container is left ready for playback.
 OpenedMedia openMedia(const QString& path);
+// The same over an input already open (a file, or a file's bytes in memory); name is only told to
+// FFmpeg.
+OpenedMedia openMedia(std::unique_ptr<FileInput> input, const QString& name);
 
 // The frames of a file whose container has no usable index, by reading every video packet. Slow
 // for a large file: meant for a worker thread, which can stop it early through cancel. Null index

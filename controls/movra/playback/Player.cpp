@@ -92,7 +92,7 @@ MediaError Player::open(const QString& path)
                                                        format->streams[audioStream]->time_base, info_.zeroUs,
                                                        soundFormat_.rate, soundFormat_.channels);
     }
-    demuxer_ = std::make_unique<Demuxer>(*pipeline_, format, info_.videoStream, audioStream);
+    demuxer_ = std::make_unique<Demuxer>(*pipeline_, format, info_.videoStream, audioStream, info_.startPalette);
     videoDecoder_ = std::make_unique<VideoDecoder>(*pipeline_, videoCodec_.get());
     demuxThread_ = std::thread([demuxer = demuxer_.get()] { demuxer->run(); });
     videoThread_ = std::thread([decoder = videoDecoder_.get()] { decoder->run(); });
