@@ -4,6 +4,7 @@
 // decoded first are shown before the load ends; a picture larger than the window is revealed over what it shows.
 #include "DecodeWatch.h"
 #include "EffectReveal.h"
+#include "FirstViewSpy.h"
 #include "LargePictureFiles.h"
 #include "LoadBesideWindow.h"
 #include "Pixora.h"
@@ -38,21 +39,6 @@ void runInApplicationLoop(const std::function<void()>& load, const std::function
 }
 
 } // namespace
-
-// Counts the first views shown over a window: the widget that shows the rows while the control is hidden.
-class FirstViewSpy : public QObject {
-public:
-    explicit FirstViewSpy(int* shown) : shown_(shown) {}
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() == QEvent::Show && watched->inherits("FirstRowsView"))
-            ++*shown_;
-        return false;
-    }
-
-private:
-    int* shown_;
-};
 
 class PixoraLoadTest : public QObject {
     Q_OBJECT

@@ -1,5 +1,6 @@
 #include "frmPixoDemo.h"
 #include "Desktop.h"
+#include "FirstViewSpy.h"
 #include "LargePictureFiles.h"
 #include "ModalDriver.h"
 #include "Panel3D.h"
@@ -27,21 +28,6 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
-
-// Counts the first views shown while a picture loads: the widget that shows its first rows.
-class FirstViewSpy : public QObject {
-public:
-    explicit FirstViewSpy(int* shown) : shown_(shown) {}
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() == QEvent::Show && watched->inherits("FirstRowsView"))
-            ++*shown_;
-        return false;
-    }
-
-private:
-    int* shown_;
-};
 
 class frmPixoDemoTest : public QObject {
     Q_OBJECT
